@@ -1,0 +1,31 @@
+# The two commands a fresh Debian 12 machine needs: `make play` and `make test`.
+# Both install missing packages first (tools/setup.sh reads tools/packages.txt).
+PRESET ?= release
+JOBS   ?= $(shell nproc)
+ARGS   ?=
+
+.PHONY: play test asan setup build bench clean
+
+setup:
+	@./tools/setup.sh
+
+build: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	./build/$(PRESET)/app/stagmire $(ARGS)
+
+test: build
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset $(PRESET) -j $(JOBS)
+
+asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j $(JOBS)
+
+bench: build
+	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

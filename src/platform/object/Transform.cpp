@@ -1,0 +1,250 @@
+#include "platform/object/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/object/GameObject.h"
+#include "platform/object/Lifecycle.h"
+#include "platform/object/Scene.h"
+
+namespace engine {
+namespace {
+
+// Euler degrees (pitch x, yaw y, roll z) <-> rotation, q = Ry * Rx * Rz.
+Quat FromEuler(Vec3 degrees) {
+    const Vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f - 1e-4f) d = 0.0f;
+    return d;
+}
+
+Vec3 ToEuler(Quat q) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    auto at = [&](int row, int col) { return m[col][row]; };
+    const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
+    float x = std::asin(sx), y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
+    } else {  // looking straight up or down: put all the turn into yaw
+        y = std::atan2(-at(2, 0), at(0, 0));
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+
+}  // namespace
+
+Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; }
+void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+void Transform::SetLocalScale(Vec3 s) { localScale_ = s; }
+void Transform::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = FromEuler(degrees); }
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+void Transform::SetRotation(Quat q) {
+    q = glm::normalize(q);
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
+void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, -1); }
+Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+
+void Transform::SetForward(Vec3 direction) {
+    if (glm::length(direction) < 1e-6f) return;
+    LookAt(position() + direction);
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformDirection(Vec3 d) const { return rotation() * d; }
+Vec3 Transform::InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
+
+void Transform::Translate(Vec3 delta, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+    const Quat r = FromEuler(eulerDegrees);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
+    else SetRotation(r * rotation());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space relativeTo) {
+    if (glm::length(axis) < 1e-6f) return;
+    const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
+    else SetRotation(r * rotation());
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    if (glm::length(axis) < 1e-6f) return;
+    const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + r * (position() - point));
+    SetRotation(r * rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    Vec3 up = worldUp;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = std::abs(dir.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    // glm::quatLookAt builds the rotation whose -Z points along dir: our forward.
+    SetRotation(glm::quatLookAtRH(dir, up));
+}
+
+void Transform::LookAt(const Transform& target, Vec3 worldUp) { LookAt(target.position(), worldUp); }
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children_) {
+            if (child->gameObject()->name == part) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    const auto& roots = gameObject()->scene()->GetRootGameObjects();
+    auto it = std::find(roots.begin(), roots.end(), gameObject());
+    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+        index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+        siblings.insert(siblings.begin() + index, this);
+    } else {
+        auto& roots = gameObject()->scene()->roots_;
+        roots.erase(std::find(roots.begin(), roots.end(), gameObject()));
+        index = std::clamp(index, 0, static_cast<int>(roots.size()));
+        roots.insert(roots.begin() + index, gameObject());
+    }
+    Lifecycle::MarkOrderDirty();
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(*this)) return;  // would make a cycle
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+
+    GameObject* self = gameObject();
+    Scene* fromScene = self->scene();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    } else {
+        fromScene->RemoveRoot(self);
+    }
+    parent_ = newParent;
+    Scene* toScene = newParent ? newParent->gameObject()->scene() : fromScene;
+    if (toScene != fromScene) {
+        std::vector<GameObject*> subtree;
+        CollectSubtree(self, subtree);
+        for (GameObject* go : subtree) {
+            toScene->Own(fromScene->Disown(go), false);
+            go->scene_ = toScene;
+        }
+    }
+    if (newParent) newParent->children_.push_back(this);
+    else toScene->roots_.push_back(self);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+        localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    }
+    Lifecycle::MarkOrderDirty();
+    Lifecycle::RefreshActive(*self);
+}
+
+void Transform::DetachChildren() {
+    auto copy = children_;
+    for (Transform* child : copy) child->SetParent(nullptr, true);
+}
+
+}  // namespace engine

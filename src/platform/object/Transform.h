@@ -1,0 +1,92 @@
+#pragma once
+// Position, rotation and scale of an object, local to its parent, and the hierarchy itself.
+// Axes: right-handed, +X right, +Y up, forward is -Z. Euler angles are in degrees and follow the
+// engine's convention (see platform/math/MathUtil.h): roll about Z first, then pitch about X,
+// then yaw about Y.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+#include "platform/object/Component.h"
+
+namespace engine {
+
+class Scene;
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    // Local placement, relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const;
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalEulerAngles(Vec3 degrees);
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const;
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 degrees);
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 forward() const;  // -Z of this transform in world space
+    Vec3 right() const;    // +X
+    Vec3 up() const;       // +Y
+    void SetForward(Vec3 direction);
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const;  // rotation only
+    Vec3 InverseTransformDirection(Vec3 d) const;
+    Vec3 TransformVector(Vec3 v) const;  // rotation and scale
+
+    void Translate(Vec3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vec3 axis, float degrees, Space relativeTo = Space::Self);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+    void LookAt(const Transform& target, Vec3 worldUp = Vec3(0, 1, 0));
+
+    // Hierarchy. With worldPositionStays the object keeps its world placement, else its local one.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& other) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    void DetachChildren();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend GameObject* CloneHierarchy(const GameObject&, Scene*);
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    // The hierarchy is kept by the engine: destruction unlinks, so these are never stale.
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "platform/text/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;  // SDK stand-ins log from their worker threads
+    std::FILE* file = nullptr;
+    Log::Sink sink;
+    LogLevel consoleLevel = LogLevel::Debug;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (level >= s.consoleLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+    }
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+        std::fflush(s.file);
+    }
+    if (s.sink) s.sink(level, message);
+}
+
+bool Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (path.empty()) return true;
+    s.file = std::fopen(path.c_str(), "a");
+    return s.file != nullptr;
+}
+
+void Log::SetSink(Sink sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleLevel = level;
+}
+
+}  // namespace engine
