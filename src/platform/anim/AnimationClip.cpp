@@ -1,0 +1,207 @@
+#include "platform/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/math/MathUtil.h"
+#include "platform/object/Transform.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void InsertKey(std::vector<Keyframe<T>>& keys, float time, T value) {
+    auto it = std::lower_bound(keys.begin(), keys.end(), time,
+                               [](const Keyframe<T>& k, float t) { return k.time < t; });
+    if (it != keys.end() && it->time == time) {
+        it->value = value;
+        return;
+    }
+    keys.insert(it, Keyframe<T>{time, value});
+}
+
+float Shape(float u, KeyInterpolation mode) {
+    switch (mode) {
+        case KeyInterpolation::Step:
+            return 0.0f;
+        case KeyInterpolation::Smooth:
+            return u * u * (3.0f - 2.0f * u);
+        case KeyInterpolation::Linear:
+            break;
+    }
+    return u;
+}
+
+Vec3 Mix(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
+Quat Mix(const Quat& a, const Quat& b, float t) {
+    return math::Slerp(a, b, t);
+}
+
+template <class T>
+std::optional<T> SampleKeys(const std::vector<Keyframe<T>>& keys, float time, KeyInterpolation mode) {
+    if (keys.empty()) return std::nullopt;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe<T>& k) { return t < k.time; });
+    auto prev = next - 1;
+    float span = next->time - prev->time;
+    float u = span > 0.0f ? (time - prev->time) / span : 1.0f;
+    return Mix(prev->value, next->value, Shape(u, mode));
+}
+
+template <class T>
+float LastTime(const std::vector<Keyframe<T>>& keys) {
+    return keys.empty() ? 0.0f : keys.back().time;
+}
+
+std::map<std::string, ClipPtr, std::less<>>& Registry() {
+    static std::map<std::string, ClipPtr, std::less<>> clips;
+    return clips;
+}
+
+}  // namespace
+
+std::optional<Vec3> TransformTrack::SamplePosition(float time) const {
+    return SampleKeys(position, time, interpolation);
+}
+std::optional<Quat> TransformTrack::SampleRotation(float time) const {
+    return SampleKeys(rotation, time, interpolation);
+}
+std::optional<Vec3> TransformTrack::SampleScale(float time) const {
+    return SampleKeys(scale, time, interpolation);
+}
+float TransformTrack::LastKeyTime() const {
+    return std::max({LastTime(position), LastTime(rotation), LastTime(scale)});
+}
+
+TransformTrack& AnimationClip::Track(std::string_view path) {
+    for (auto& track : tracks)
+        if (track.path == path) return track;
+    TransformTrack& track = tracks.emplace_back();
+    track.path = std::string(path);
+    return track;
+}
+
+const TransformTrack* AnimationClip::FindTrack(std::string_view path) const {
+    for (const auto& track : tracks)
+        if (track.path == path) return &track;
+    return nullptr;
+}
+
+void AnimationClip::PositionKey(std::string_view path, float time, Vec3 value) {
+    InsertKey(Track(path).position, time, value);
+}
+void AnimationClip::RotationKey(std::string_view path, float time, Quat value) {
+    InsertKey(Track(path).rotation, time, glm::normalize(value));
+}
+void AnimationClip::RotationKeyEuler(std::string_view path, float time, Vec3 degrees) {
+    RotationKey(path, time, math::Euler(degrees));
+}
+void AnimationClip::ScaleKey(std::string_view path, float time, Vec3 value) {
+    InsertKey(Track(path).scale, time, value);
+}
+
+void AnimationClip::AddEvent(float time, std::string function, MessageArg arg) {
+    auto it = std::upper_bound(events.begin(), events.end(), time,
+                               [](float t, const AnimationEvent& e) { return t < e.time; });
+    events.insert(it, AnimationEvent{time, std::move(function), std::move(arg)});
+}
+
+float AnimationClip::Length() const {
+    if (length > 0.0f) return length;
+    float last = 0.0f;
+    for (const auto& track : tracks) last = std::max(last, track.LastKeyTime());
+    for (const auto& event : events) last = std::max(last, event.time);
+    return std::max(last, 0.0f);
+}
+
+float AnimationClip::WrapTime(double playTime) const {
+    const double len = Length();
+    if (len <= 0.0) return 0.0f;
+    switch (wrapMode) {
+        case WrapMode::Loop: {
+            double t = std::fmod(playTime, len);
+            if (t < 0.0) t += len;
+            return static_cast<float>(t);
+        }
+        case WrapMode::PingPong: {
+            double t = std::fmod(playTime, 2.0 * len);
+            if (t < 0.0) t += 2.0 * len;
+            return static_cast<float>(t <= len ? t : 2.0 * len - t);
+        }
+        case WrapMode::Once:
+        case WrapMode::ClampForever:
+            break;
+    }
+    return static_cast<float>(std::clamp(playTime, 0.0, len));
+}
+
+Pose AnimationClip::SamplePose(float clipTime) const {
+    Pose pose;
+    pose.reserve(tracks.size());
+    for (const auto& track : tracks)
+        pose.push_back(BonePose{track.path, track.SamplePosition(clipTime), track.SampleRotation(clipTime),
+                                track.SampleScale(clipTime)});
+    return pose;
+}
+
+void AnimationClip::Sample(Transform& root, float clipTime) const {
+    ApplyPose(root, SamplePose(clipTime));
+}
+
+Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
+    weight = std::clamp(weight, 0.0f, 1.0f);
+    Pose out = a;
+    for (const auto& bone : b) {
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const BonePose& p) { return p.path == bone.path; });
+        if (it == out.end()) {
+            out.push_back(bone);
+            continue;
+        }
+        if (bone.position)
+            it->position = it->position ? Mix(*it->position, *bone.position, weight) : *bone.position;
+        if (bone.rotation)
+            it->rotation = it->rotation ? Mix(*it->rotation, *bone.rotation, weight) : *bone.rotation;
+        if (bone.scale) it->scale = it->scale ? Mix(*it->scale, *bone.scale, weight) : *bone.scale;
+    }
+    return out;
+}
+
+void ApplyPose(Transform& root, const Pose& pose) {
+    for (const auto& bone : pose) {
+        Transform* target = bone.path.empty() ? &root : root.Find(bone.path);
+        if (!target) continue;
+        if (bone.position) target->SetLocalPosition(*bone.position);
+        if (bone.rotation) target->SetLocalRotation(*bone.rotation);
+        if (bone.scale) target->SetLocalScale(*bone.scale);
+    }
+}
+
+void AnimationClips::Register(std::shared_ptr<const AnimationClip> clip) {
+    if (!clip) return;
+    Registry()[clip->name] = std::move(clip);
+}
+
+ClipPtr AnimationClips::Find(std::string_view name) {
+    auto& clips = Registry();
+    auto it = clips.find(name);
+    return it == clips.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AnimationClips::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, clip] : Registry()) names.push_back(name);
+    return names;
+}
+
+void AnimationClips::Clear() {
+    Registry().clear();
+}
+
+}  // namespace engine
