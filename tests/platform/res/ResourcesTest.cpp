@@ -1,0 +1,138 @@
+#include "platform/res/Resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/app/Paths.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("stagmire_resources_" + std::to_string(getpid()));
+        content_ = root_ / "content";
+        fs::create_directories(content_ / "levels");
+        fs::create_directories(content_ / "folder");
+        Write(content_ / "GameFile.xml", "<Data/>");
+        Write(content_ / "notes.txt", "notes");
+        Write(content_ / "exact", "exact name");
+        Write(content_ / "exact.xml", "xml twin");
+        Write(content_ / "levels" / "wild.xml", "<Level/>");
+        Write(content_ / "a..b.txt", "dots in a name");
+        Write(root_ / "secret.txt", "outside content");  // what ".." would reach
+        Paths::SetContentDir(content_.string());
+    }
+    void TearDown() override {
+        Paths::SetContentDir("");
+        Resources::ClearGenerated();
+        fs::remove_all(root_);
+    }
+    static void Write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    fs::path root_;
+    fs::path content_;
+};
+
+TEST_F(ResourcesTest, ResolvesTheNameThenXmlThenTxt) {
+    struct Case {
+        const char* path;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"GameFile", "<Data/>"},
+                                           {"GameFile.xml", "<Data/>"},
+                                           {"notes", "notes"},
+                                           {"levels/wild", "<Level/>"},
+                                           {"exact", "exact name"},  // the exact name wins
+                                           {"a..b", "dots in a name"}}) {
+        std::string text, error;
+        EXPECT_TRUE(Resources::LoadText(c.path, text, &error)) << c.path << ": " << error;
+        EXPECT_EQ(c.text, text) << c.path;
+        EXPECT_TRUE(Resources::Exists(c.path)) << c.path;
+    }
+    EXPECT_EQ((content_ / "levels/wild.xml").string(), Resources::FullPath("levels/wild"));
+}
+
+TEST_F(ResourcesTest, MissingResourceNamesThePathAndLeavesOutAlone) {
+    std::string text = "before", error;
+    EXPECT_FALSE(Resources::LoadText("levels/tundra", text, &error));
+    EXPECT_EQ("before", text);
+    EXPECT_NE(std::string::npos, error.find("levels/tundra")) << error;
+    EXPECT_NE(std::string::npos, error.find("not found")) << error;
+    EXPECT_FALSE(Resources::Exists("levels/tundra"));
+    EXPECT_EQ("", Resources::FullPath("levels/tundra"));
+    // A folder is not a resource.
+    EXPECT_FALSE(Resources::LoadText("folder", text));
+    EXPECT_FALSE(Resources::Exists("levels"));
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheContentFolderAreRefused) {
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
+    const std::string absolute = (root_ / "secret.txt").string();
+    for (const Case& c : std::vector<Case>{{"../secret", "'..'"},
+                                           {"../secret.txt", "'..'"},
+                                           {"levels/../../secret", "'..'"},
+                                           {"levels/..", "'..'"},
+                                           {"..\\secret", "'..'"},
+                                           {absolute.c_str(), "absolute"},
+                                           {"C:/secret.txt", "absolute"},
+                                           {"", "empty"}}) {
+        std::string text = "before", error;
+        EXPECT_FALSE(Resources::LoadText(c.path, text, &error)) << c.path;
+        EXPECT_EQ("before", text) << c.path;
+        EXPECT_NE(std::string::npos, error.find(c.reason)) << c.path << ": " << error;
+        EXPECT_FALSE(Resources::Exists(c.path)) << c.path;
+        EXPECT_EQ("", Resources::FullPath(c.path)) << c.path;
+    }
+    std::string text;
+    EXPECT_FALSE(Resources::LoadText(std::string_view("notes\0.txt", 10), text));
+}
+
+struct Texture {
+    int size = 0;
+};
+struct Sound {
+    float seconds = 0;
+};
+
+TEST_F(ResourcesTest, GeneratedAssetsAreCachedByNameAndType) {
+    auto texture = std::make_shared<Texture>(Texture{64});
+    Resources::RegisterGenerated("CardIcons/Deer", texture);
+    EXPECT_EQ(texture, Resources::GetGenerated<Texture>("CardIcons/Deer"));
+    EXPECT_EQ(nullptr, Resources::GetGenerated<Sound>("CardIcons/Deer"));  // asked as the wrong type
+    EXPECT_EQ(nullptr, Resources::GetGenerated<Texture>("CardIcons/Bear"));
+
+    auto replacement = std::make_shared<Texture>(Texture{128});
+    Resources::RegisterGenerated("CardIcons/Deer", replacement);
+    EXPECT_EQ(128, Resources::GetGenerated<Texture>("CardIcons/Deer")->size);
+    Resources::RegisterGenerated("CardIcons/Deer", std::shared_ptr<Texture>());
+    EXPECT_EQ(nullptr, Resources::GetGenerated<Texture>("CardIcons/Deer"));
+
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        return std::make_shared<Sound>(Sound{1.5f});
+    };
+    auto first = Resources::GetOrGenerate<Sound>("Sounds/Shot", make);
+    auto second = Resources::GetOrGenerate<Sound>("Sounds/Shot", make);
+    EXPECT_EQ(1, made);
+    EXPECT_EQ(first, second);
+    Resources::ClearGenerated();
+    EXPECT_EQ(nullptr, Resources::GetGenerated<Sound>("Sounds/Shot"));
+}
+
+}  // namespace
+}  // namespace engine
