@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Lifecycle.h"
 #include "platform/object/Scene.h"
@@ -13,34 +14,8 @@
 namespace engine {
 namespace {
 
-// Euler degrees (pitch x, yaw y, roll z) <-> rotation, q = Ry * Rx * Rz.
-Quat FromEuler(Vec3 degrees) {
-    const Vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, Vec3(0, 0, 1));
-}
-
-float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0.0f) d += 360.0f;
-    if (d >= 360.0f - 1e-4f) d = 0.0f;
-    return d;
-}
-
-Vec3 ToEuler(Quat q) {
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    auto at = [&](int row, int col) { return m[col][row]; };
-    const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
-    if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
-    } else {  // looking straight up or down: put all the turn into yaw
-        y = std::atan2(-at(2, 0), at(0, 0));
-        z = 0.0f;
-    }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
-}
+Quat FromEuler(Vec3 degrees) { return math::Euler(degrees); }
+Vec3 ToEuler(Quat q) { return math::ToEuler(q); }
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -132,8 +107,7 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
     dir = glm::normalize(dir);
     Vec3 up = worldUp;
     if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = std::abs(dir.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
-    // glm::quatLookAt builds the rotation whose -Z points along dir: our forward.
-    SetRotation(glm::quatLookAtRH(dir, up));
+    SetRotation(math::LookRotation(dir, up));
 }
 
 void Transform::LookAt(const Transform& target, Vec3 worldUp) { LookAt(target.position(), worldUp); }

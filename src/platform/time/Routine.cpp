@@ -56,7 +56,19 @@ void ResumeEntry(Entry& e) {
     e.running = true;
     e.handle.resume();
     e.running = false;
-    if (e.stopped || e.handle.done()) Finish(e);
+    if (!e.stopped && !e.handle.done()) return;
+    const bool finished = !e.stopped;
+    const uint32_t id = e.id;
+    Finish(e);
+    if (!finished) return;
+    // A routine that waits for this one goes on in the same frame, as if it had run the child inline.
+    for (size_t i = 0; i < S().entries.size(); ++i) {
+        Entry& w = *S().entries[i];
+        if (w.handle && !w.running && w.owner && w.handle.promise().wait.kind == WaitKind::Routine &&
+            w.handle.promise().wait.routineId == id) {
+            ResumeEntry(w);
+        }
+    }
 }
 
 bool Ready(const Entry& e) {

@@ -1,0 +1,41 @@
+#include "platform/math/Heightfield.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+bool Heightfield::Contains(float x, float z) const {
+    const float lx = x - origin.x, lz = z - origin.z;
+    return lx >= 0.0f && lz >= 0.0f && lx <= SizeX() && lz <= SizeZ();
+}
+
+float Heightfield::HeightAt(float x, float z) const {
+    if (width < 2 || depth < 2) return origin.y;
+    const float fx = std::clamp((x - origin.x) / cellSize, 0.0f, static_cast<float>(width - 1));
+    const float fz = std::clamp((z - origin.z) / cellSize, 0.0f, static_cast<float>(depth - 1));
+    const int i = std::min(static_cast<int>(fx), width - 2);
+    const int j = std::min(static_cast<int>(fz), depth - 2);
+    const float tx = fx - i, tz = fz - j;
+    const float h00 = At(i, j), h10 = At(i + 1, j), h01 = At(i, j + 1), h11 = At(i + 1, j + 1);
+    const float h0 = h00 + (h10 - h00) * tx;
+    const float h1 = h01 + (h11 - h01) * tx;
+    return origin.y + h0 + (h1 - h0) * tz;
+}
+
+Vec3 Heightfield::NormalAt(float x, float z) const {
+    const float e = cellSize;
+    const float hl = HeightAt(x - e, z), hr = HeightAt(x + e, z);
+    const float hd = HeightAt(x, z - e), hu = HeightAt(x, z + e);
+    return glm::normalize(Vec3(hl - hr, 2.0f * e, hd - hu));
+}
+
+float Heightfield::MinHeight() const {
+    return heights.empty() ? 0.0f : *std::min_element(heights.begin(), heights.end());
+}
+
+float Heightfield::MaxHeight() const {
+    return heights.empty() ? 0.0f : *std::max_element(heights.begin(), heights.end());
+}
+
+}  // namespace engine
