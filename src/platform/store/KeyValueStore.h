@@ -20,7 +20,7 @@
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -54,7 +54,7 @@ public:
     // ":memory:"); until then it is an in-memory store.
     static KeyValueStore& Profile();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
