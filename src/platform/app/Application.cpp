@@ -1,0 +1,211 @@
+#include "platform/app/Application.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/text/Log.h"
+
+namespace engine {
+namespace {
+
+bool VideoIsUp() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+int ReadMemInfoMB() {
+    std::ifstream file("/proc/meminfo");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        long long kilobytes = 0;
+        if (fields >> name >> kilobytes && name == "MemTotal:") return static_cast<int>(kilobytes / 1024);
+    }
+    Log::Warning("cannot read MemTotal from /proc/meminfo; system memory reads as 0 MB");
+    return 0;
+}
+
+}  // namespace
+
+void Application::OpenURL(const std::string& url) {
+    if (url.empty()) return;
+    bool windowed;
+    {
+        std::lock_guard lock(mutex_);
+        lastURL_ = url;
+        ++urlCount_;
+        windowed = windowed_;
+    }
+    Log::Debug("open address: " + url);
+    if (windowed && VideoIsUp() && SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("cannot open address " + url + ": " + SDL_GetError());
+    }
+}
+
+std::string Application::LastOpenedURL() const {
+    std::lock_guard lock(mutex_);
+    return lastURL_;
+}
+
+int Application::OpenedURLCount() const {
+    std::lock_guard lock(mutex_);
+    return urlCount_;
+}
+
+void Application::SetWindowed(bool windowed) {
+    std::lock_guard lock(mutex_);
+    windowed_ = windowed;
+}
+
+bool Application::IsWindowed() const {
+    std::lock_guard lock(mutex_);
+    return windowed_;
+}
+
+void Application::Quit() {
+    quit_ = true;
+}
+
+bool Application::QuitRequested() const {
+    return quit_;
+}
+
+const std::string& Application::Identifier() const {
+    return identifier_;
+}
+
+void Application::SetIdentifier(const std::string& identifier) {
+    identifier_ = identifier;
+}
+
+InternetReachability Application::Reachability() const {
+    std::lock_guard lock(mutex_);
+    return reachabilityOverride_.value_or(reachability_);
+}
+
+void Application::SetReachability(InternetReachability reachability) {
+    std::lock_guard lock(mutex_);
+    reachability_ = reachability;
+}
+
+void Application::OverrideReachability(std::optional<InternetReachability> reachability) {
+    std::lock_guard lock(mutex_);
+    reachabilityOverride_ = reachability;
+}
+
+int Application::SystemMemoryMB() const {
+    std::lock_guard lock(mutex_);
+    if (memoryOverride_) return *memoryOverride_;
+    if (!memoryMB_) memoryMB_ = ReadMemInfoMB();
+    return *memoryMB_;
+}
+
+void Application::OverrideSystemMemoryMB(std::optional<int> megabytes) {
+    std::lock_guard lock(mutex_);
+    memoryOverride_ = megabytes;
+}
+
+void Application::ShowToast(const std::string& text) {
+    {
+        std::lock_guard lock(mutex_);
+        lastToast_ = text;
+        ++toastCount_;
+    }
+    Log::Debug("toast: " + text);
+}
+
+std::string Application::LastToast() const {
+    std::lock_guard lock(mutex_);
+    return lastToast_;
+}
+
+int Application::ToastCount() const {
+    std::lock_guard lock(mutex_);
+    return toastCount_;
+}
+
+void Application::SetScreenSleepTimeout(int timeout) {
+    {
+        std::lock_guard lock(mutex_);
+        sleepTimeout_ = timeout;
+    }
+    if (!VideoIsUp()) return;
+    if (timeout == kNeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+int Application::ScreenSleepTimeout() const {
+    std::lock_guard lock(mutex_);
+    return sleepTimeout_;
+}
+
+void Application::SetPaused(bool paused) {
+    std::vector<std::function<void(bool)>> listeners;
+    {
+        std::lock_guard lock(mutex_);
+        if (paused_ == paused) return;
+        paused_ = paused;
+        for (auto& [id, listener] : pauseListeners_) listeners.push_back(listener);
+    }
+    // Called outside the lock so that a listener may add or remove listeners.
+    for (auto& listener : listeners) listener(paused);
+}
+
+bool Application::IsPaused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
+}
+
+int Application::AddPauseListener(std::function<void(bool paused)> listener) {
+    std::lock_guard lock(mutex_);
+    int id = nextListener_++;
+    if (listener) pauseListeners_[id] = std::move(listener);
+    return id;
+}
+
+void Application::RemovePauseListener(int id) {
+    std::lock_guard lock(mutex_);
+    pauseListeners_.erase(id);
+}
+
+void Application::Reset() {
+    std::lock_guard lock(mutex_);
+    lastURL_.clear();
+    urlCount_ = 0;
+    windowed_ = false;
+    quit_ = false;
+    identifier_ = "com.stagmire.hunt";
+    reachability_ = InternetReachability::ViaLocalArea;
+    reachabilityOverride_.reset();
+    memoryOverride_.reset();
+    lastToast_.clear();
+    toastCount_ = 0;
+    sleepTimeout_ = kSystemSleepSetting;
+    paused_ = false;
+    pauseListeners_.clear();
+}
+
+Application& Application::Instance() {
+    static Application application;
+    return application;
+}
+
+const char* ToString(InternetReachability reachability) {
+    switch (reachability) {
+        case InternetReachability::NotReachable:
+            return "NotReachable";
+        case InternetReachability::ViaCarrier:
+            return "ViaCarrier";
+        case InternetReachability::ViaLocalArea:
+            return "ViaLocalArea";
+    }
+    return "Unknown";
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Services of the running application: open an address, quit, identity, network reachability,
+// memory size, toasts, screen sleep, pause and resume. Works without a window: SDL is used only
+// when its video subsystem is up, and nothing here starts it. Main thread, except where noted.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class InternetReachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class Application {
+  public:
+    static constexpr int kNeverSleep = -1;          // screen sleep timeout: keep the screen on
+    static constexpr int kSystemSleepSetting = -2;  // screen sleep timeout: leave it to the system
+
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Records the address and, in windowed runs only, hands it to SDL_OpenURL (which starts the
+    // desktop's opener directly, no shell). Headless runs only record it. Empty addresses are
+    // ignored.
+    void OpenURL(const std::string& url);
+    std::string LastOpenedURL() const;
+    int OpenedURLCount() const;
+
+    // Set by the runner when a real window is shown.
+    void SetWindowed(bool windowed);
+    bool IsWindowed() const;
+
+    // Asks the frame loop to stop after the current frame. Any thread.
+    void Quit();
+    bool QuitRequested() const;
+
+    const std::string& Identifier() const;
+    void SetIdentifier(const std::string& identifier);  // setting; default "com.stagmire.hunt"
+
+    // The setting (default ViaLocalArea) unless a test override is in force.
+    InternetReachability Reachability() const;
+    void SetReachability(InternetReachability reachability);
+    void OverrideReachability(std::optional<InternetReachability> reachability);
+
+    // Total system memory in megabytes, read from /proc/meminfo once; 0 when it cannot be read.
+    int SystemMemoryMB() const;
+    void OverrideSystemMemoryMB(std::optional<int> megabytes);
+
+    // Logs the text and keeps it as the toast for the HUD to draw. Any thread.
+    void ShowToast(const std::string& text);
+    std::string LastToast() const;
+    int ToastCount() const;  // grows with every toast, so the HUD sees repeats of the same text
+
+    // kNeverSleep disables the screen saver while SDL video runs; other values give it back.
+    void SetScreenSleepTimeout(int timeout);
+    int ScreenSleepTimeout() const;  // kSystemSleepSetting until set
+
+    // Pause and resume of the app (window hidden or restored). Listeners run on every change,
+    // with true on pause and false on resume; setting the current state again does nothing.
+    void SetPaused(bool paused);
+    bool IsPaused() const;
+    int AddPauseListener(std::function<void(bool paused)> listener);
+    void RemovePauseListener(int id);
+
+    // Back to the defaults (tests).
+    void Reset();
+
+    // The process-wide services used by the game.
+    static Application& Instance();
+
+  private:
+    mutable std::mutex mutex_;
+    std::string lastURL_;
+    int urlCount_ = 0;
+    bool windowed_ = false;
+    std::atomic<bool> quit_{false};
+    std::string identifier_ = "com.stagmire.hunt";
+    InternetReachability reachability_ = InternetReachability::ViaLocalArea;
+    std::optional<InternetReachability> reachabilityOverride_;
+    mutable std::optional<int> memoryMB_;  // read once
+    std::optional<int> memoryOverride_;
+    std::string lastToast_;
+    int toastCount_ = 0;
+    int sleepTimeout_ = kSystemSleepSetting;
+    bool paused_ = false;
+    int nextListener_ = 1;
+    std::map<int, std::function<void(bool)>> pauseListeners_;
+};
+
+// "NotReachable", "ViaCarrier", "ViaLocalArea".
+const char* ToString(InternetReachability reachability);
+
+}  // namespace engine

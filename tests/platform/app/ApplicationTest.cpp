@@ -1,0 +1,103 @@
+#include "platform/app/Application.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+TEST(ApplicationTest, OpenURLRecordsTheAddressWithoutAWindow) {
+    Application app;
+    EXPECT_FALSE(app.IsWindowed());
+    app.OpenURL("https://example.invalid/details?id=com.stagmire.hunt&x='a b'");
+    EXPECT_EQ(app.LastOpenedURL(), "https://example.invalid/details?id=com.stagmire.hunt&x='a b'");
+    EXPECT_EQ(app.OpenedURLCount(), 1);
+    app.OpenURL("");  // ignored
+    EXPECT_EQ(app.OpenedURLCount(), 1);
+    EXPECT_EQ(app.LastOpenedURL(), "https://example.invalid/details?id=com.stagmire.hunt&x='a b'");
+}
+
+TEST(ApplicationTest, QuitSetsTheFlagTheFrameLoopReads) {
+    Application app;
+    EXPECT_FALSE(app.QuitRequested());
+    app.Quit();
+    EXPECT_TRUE(app.QuitRequested());
+    app.Reset();
+    EXPECT_FALSE(app.QuitRequested());
+}
+
+TEST(ApplicationTest, SettingsHaveDefaultsAndTestOverrides) {
+    Application app;
+    EXPECT_EQ(app.Identifier(), "com.stagmire.hunt");
+    app.SetIdentifier("org.example.other");
+    EXPECT_EQ(app.Identifier(), "org.example.other");
+
+    EXPECT_EQ(app.Reachability(), InternetReachability::ViaLocalArea);
+    app.SetReachability(InternetReachability::ViaCarrier);
+    EXPECT_EQ(app.Reachability(), InternetReachability::ViaCarrier);
+    app.OverrideReachability(InternetReachability::NotReachable);
+    EXPECT_EQ(app.Reachability(), InternetReachability::NotReachable);
+    app.OverrideReachability(std::nullopt);
+    EXPECT_EQ(app.Reachability(), InternetReachability::ViaCarrier);
+    EXPECT_STREQ(ToString(InternetReachability::NotReachable), "NotReachable");
+
+    app.OverrideSystemMemoryMB(3000);
+    EXPECT_EQ(app.SystemMemoryMB(), 3000);
+    app.Reset();
+    EXPECT_EQ(app.Identifier(), "com.stagmire.hunt");
+}
+
+TEST(ApplicationTest, SystemMemoryComesFromMeminfo) {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    long long kilobytes = 0;
+    meminfo >> name >> kilobytes;
+    ASSERT_EQ(name, "MemTotal:");
+    Application app;
+    EXPECT_EQ(app.SystemMemoryMB(), kilobytes / 1024);
+}
+
+TEST(ApplicationTest, ToastKeepsTheLatestTextAndCountsRepeats) {
+    Application app;
+    EXPECT_EQ(app.ToastCount(), 0);
+    app.ShowToast("Video ad not available at this time");
+    app.ShowToast("Video ad not available at this time");
+    EXPECT_EQ(app.LastToast(), "Video ad not available at this time");
+    EXPECT_EQ(app.ToastCount(), 2);
+}
+
+TEST(ApplicationTest, NeverSleepDisablesTheScreenSaverOnlyWhenVideoRuns) {
+    Application app;
+    EXPECT_EQ(app.ScreenSleepTimeout(), Application::kSystemSleepSetting);
+    app.SetScreenSleepTimeout(Application::kNeverSleep);  // without video: recorded only
+    EXPECT_EQ(app.ScreenSleepTimeout(), Application::kNeverSleep);
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+    SDL_EnableScreenSaver();
+    app.SetScreenSleepTimeout(Application::kNeverSleep);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    app.SetScreenSleepTimeout(Application::kSystemSleepSetting);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(ApplicationTest, PauseListenersHearOnlyChanges) {
+    Application app;
+    std::vector<bool> heard;
+    int id = app.AddPauseListener([&](bool paused) { heard.push_back(paused); });
+    app.SetPaused(true);
+    app.SetPaused(true);
+    EXPECT_TRUE(app.IsPaused());
+    app.SetPaused(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    app.RemovePauseListener(id);
+    app.SetPaused(true);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine
