@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/app/MainThreadDispatcher.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Layers.h"
 #include "platform/object/Lifecycle.h"
@@ -89,6 +90,7 @@ void FrameLoop::Step(double realDelta) {
     RoutineScheduler::ResumeEndOfFrame();
     Lifecycle::RunDestroyQueue();
     SceneManager::ProcessPending();
+    MainThreadDispatcher::Main().Drain();
     RunHooks(FramePhase::EndOfFrame, realDelta);
 }
 

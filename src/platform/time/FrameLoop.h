@@ -3,7 +3,7 @@
 //   input hooks -> pending Starts -> fixed steps (FixedUpdate, physics hooks) -> pending Starts ->
 //   Update -> routines -> tween hooks, delayed invocations -> animation hooks -> LateUpdate ->
 //   render hooks -> end-of-frame routines -> destroy queue -> pending scene operations ->
-//   main-thread work posted by other threads.
+//   main-thread work posted by other threads (MainThreadDispatcher::Main) -> end-of-frame hooks.
 // Engine modules (physics, tweening, animation, rendering, input) plug in through hooks, so the
 // object model knows none of them.
 
