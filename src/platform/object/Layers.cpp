@@ -5,16 +5,26 @@
 namespace engine {
 namespace {
 
+std::array<std::string, Layers::kCount> DefaultNames() {
+    std::array<std::string, Layers::kCount> n;
+    n[0] = "Default";  // also the ground: the animals' ground probe casts against layer 0 only
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    // The game's layers, named here so that they survive FrameLoop::Reset.
+    n[8] = "Animal";
+    n[9] = "AnimalZone";  // hit zones scanned by the aim and hit by shots
+    n[10] = "Lungs";      // lung zones, tested by a shot's second ray
+    n[11] = "Player";
+    n[12] = "Scenery";    // trees, rocks, bushes: hit by shots, not by the ground probe
+    n[13] = "Thermal";
+    n[14] = "Weapon";
+    return n;
+}
+
 std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = [] {
-        std::array<std::string, Layers::kCount> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, Layers::kCount> names = DefaultNames();
     return names;
 }
 
@@ -44,13 +54,7 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void Layers::ResetNames() {
-    auto& n = Names();
-    for (auto& s : n) s.clear();
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
+    Names() = DefaultNames();
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ struct Layers {
     static constexpr uint32_t kEverything = 0xFFFFFFFFu;
 
     // Gives a name to a layer slot. The first eight carry the usual names from the start:
-    // 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI".
+    // 0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI", and the game's own:
+    // 8 "Animal", 9 "AnimalZone", 10 "Lungs", 11 "Player", 12 "Scenery", 13 "Thermal", 14 "Weapon".
     static void SetName(int layer, std::string name);
     static const std::string& LayerToName(int layer);
     // -1 for a name no layer has.

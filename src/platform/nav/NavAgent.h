@@ -1,0 +1,66 @@
+#pragma once
+// A path follower on the current navigation mesh. Each frame (its Update) it steers its transform
+// along the path corners: it accelerates up to `speed`, turns toward its heading at angularSpeed,
+// slows down to stop within stoppingDistance, and keeps its feet on the surface. A destination off
+// the mesh gives a partial path to the nearest reachable point. Paths are planned at once when a
+// destination is set.
+
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+#include "platform/object/Component.h"
+
+namespace engine {
+
+enum class NavPathStatus { Complete, Partial, Invalid };
+
+class NavAgent final : public Component {
+  public:
+    float speed = 3.5f;             // metres per second, top speed [>= 0]
+    float acceleration = 8.0f;      // m/s² [> 0]
+    float angularSpeed = 120.0f;    // degrees per second the body turns toward its heading [>= 0]
+    float stoppingDistance = 0.0f;  // metres from the destination where it stops [>= 0]
+    float radius = 0.5f;            // metres (used to keep the agent on the mesh)
+    float baseOffset = 0.0f;        // metres between the surface and the transform's origin
+    bool updatePosition = true;     // the agent moves the transform
+    bool updateRotation = true;     // the agent turns the transform toward its heading
+    bool autoBraking = true;        // slows down before the destination
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // Plans a path to `target`. False when the agent is off the mesh or no path was found (the
+    // path status is then Invalid).
+    bool SetDestination(Vec3 target);
+    // Where the current path ends (the nearest reachable point for a partial path), or the last
+    // requested destination when there is no path.
+    Vec3 destination() const { return destination_; }
+    bool isStopped = false;  // true halts the agent where it is (the path is kept)
+    void Stop() { isStopped = true; }
+    void Resume() { isStopped = false; }
+    void ResetPath();
+
+    bool hasPath() const { return hasPath_; }
+    bool pathPending() const { return false; }
+    // Metres left along the path corners (0 without a path).
+    float remainingDistance() const;
+    NavPathStatus pathStatus() const { return status_; }
+    bool isOnNavMesh() const;
+    Vec3 velocity() const { return velocity_; }
+    Vec3 nextPosition() const;
+    const std::vector<Vec3>& corners() const { return corners_; }
+    // Moves the agent to a point (snapped to the mesh); clears the path. False off the mesh.
+    bool Warp(Vec3 position);
+
+  private:
+    void Snap();
+    std::vector<Vec3> corners_;  // path corners still ahead, the last is the path's end
+    Vec3 destination_{0.0f};
+    Vec3 velocity_{0.0f};
+    NavPathStatus status_ = NavPathStatus::Invalid;
+    bool hasPath_ = false;
+    bool onMesh_ = false;
+};
+
+}  // namespace engine

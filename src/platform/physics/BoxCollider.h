@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider final : public Collider {
+  public:
+    Vec3 center{0.0f};  // metres, in the object's own axes
+    Vec3 size{1.0f};    // metres, full extents before the transform's scale [> 0]
+
+    std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    Vec3 ShapeCenter() const override { return center; }
+};
+
+}  // namespace engine

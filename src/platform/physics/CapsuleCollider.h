@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider final : public Collider {
+  public:
+    Vec3 center{0.0f};    // metres, in the object's own axes
+    float radius = 0.5f;  // metres [> 0]
+    float height = 2.0f;  // metres, end to end including the caps [>= 2 * radius; less is a sphere]
+    int direction = 1;    // axis of the capsule: 0 = X, 1 = Y, 2 = Z
+
+    std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    Vec3 ShapeCenter() const override { return center; }
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider final : public Collider {
+  public:
+    Vec3 center{0.0f};    // metres, in the object's own axes
+    float radius = 0.5f;  // metres before scale (the largest scale axis applies) [> 0]
+
+    std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    Vec3 ShapeCenter() const override { return center; }
+};
+
+}  // namespace engine
