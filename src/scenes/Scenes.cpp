@@ -1,0 +1,55 @@
+#include "scenes/Scenes.h"
+
+#include "core/Controller.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
+
+namespace scenes {
+namespace {
+
+LaunchSettings g_launch;
+
+void BuildStartUp(engine::SceneBuild&) {
+    // The persistent services: the controller marks itself to survive every later scene load.
+    engine::GameObject* controller = engine::GameObject::Create("Controller");
+    controller->AddComponent<HX::Controller>();
+}
+
+}  // namespace
+
+bool RegisterScenes(std::string& error) {
+    HX::GameData data;
+    if (!HX::LoadGameData(data, error)) return false;
+    engine::SceneManager::Register(kStartUpScene, BuildStartUp);
+    return true;
+}
+
+bool Launch(const LaunchSettings& settings, std::string& error) {
+    g_launch = settings;
+    if (!engine::SceneManager::LoadSceneNow(kStartUpScene)) {
+        error = "the start-up scene could not be built";
+        return false;
+    }
+    HX::Controller* controller = HX::Controller::Instance;
+    if (!controller || !controller->loadError.empty()) {
+        error = controller ? controller->loadError : "the game controller was not created";
+        return false;
+    }
+    if (settings.mode) controller->SelectedMode = *settings.mode;
+    if (settings.level) controller->SelectedLevel = *settings.level;
+    if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
+    return true;
+}
+
+std::string SummaryLine() {
+    const HX::Controller* c = HX::Controller::Instance;
+    if (!c) return "no game data";
+    size_t levels = 0;
+    for (const auto& mode : c->data.Modes) levels += mode.Levels.size();
+    return "cards " + std::to_string(c->data.Cards.size()) + ", environments " +
+           std::to_string(c->data.Environments.size()) + ", weapons " + std::to_string(c->data.Weapons.size()) +
+           ", packs " + std::to_string(c->data.Packs.size()) + ", modes " + std::to_string(c->data.Modes.size()) +
+           ", levels " + std::to_string(levels);
+}
+
+}  // namespace scenes

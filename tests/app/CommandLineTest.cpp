@@ -1,0 +1,68 @@
+// Runs the real executable: exit codes, the summary line and the messages for bad input.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Run Exec(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " " + args + " 2>&1";
+    Run run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("stagmire-app-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(CommandLineTest, HeadlessRunPrintsTheLoadedDataAndExitsZero) {
+    const auto home = TempDir("home");
+    const Run run = Exec("--headless --frames 5 --profile :memory:", "XDG_DATA_HOME=" + home.string() +
+                                                                       " XDG_STATE_HOME=" + home.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cards 10, environments 4, weapons 6, packs 16, modes 2"), std::string::npos)
+        << run.output;
+}
+
+TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10",
+                             "--fps 0"}) {
+        const Run run = Exec(std::string("--headless ") + args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.output.find("usage: stagmire"), std::string::npos) << args << ": " << run.output;
+    }
+}
+
+TEST(CommandLineTest, BrokenGameFileStopsWithItsNameLineAndStatusTwo) {
+    const auto content = TempDir("content");
+    std::filesystem::copy(STAGMIRE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "GameFile.xml") << "<Data>\n  <Cards>\n    <Card>\n  </Cards>\n";
+    const Run run = Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("GameFile.xml"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(":4"), std::string::npos) << run.output;  // the line of the mismatched tag
+}
+
+}  // namespace
