@@ -1,0 +1,22 @@
+#include "ads/RewardedAdsController.h"
+
+#include "platform/app/Application.h"
+#include "platform/object/GameObject.h"
+
+namespace HX {
+
+void RewardedAdsController::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+    if (!Instance) Instance = this;
+}
+
+void RewardedAdsController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void RewardedAdsController::ShowRewardedAd() {
+    ++requestCount;
+    engine::Application::Instance().ShowToast("Video ad not available at this time");
+}
+
+}  // namespace HX

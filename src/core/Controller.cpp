@@ -1,0 +1,436 @@
+#include "core/Controller.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+
+#include "ads/RewardedAdsController.h"
+#include "menu/SoundController.h"
+#include "menu/UIScreenHandler.h"
+#include "platform/app/Application.h"
+#include "platform/math/Random.h"
+#include "platform/object/GameObject.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/sdk/GameAnalytics.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/text/Log.h"
+#include "platform/text/NumberFormat.h"
+
+namespace HX {
+
+namespace {
+
+engine::KeyValueStore& Store() {
+    return engine::KeyValueStore::Profile();
+}
+
+int Saturate(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Truncates toward zero like a cast, without the undefined behaviour of NaN or huge values.
+int TruncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Placeholders for a game without data (it stops at start-up then, but nothing may crash first).
+const Card kNoCard{};
+const Weapon kNoWeapon{};
+const Mode kNoMode{};
+const Level kNoLevel{};
+
+// Non-negative position in a list of n > 0 entries.
+size_t Wrap(long long index, size_t n) {
+    const long long size = static_cast<long long>(n);
+    return static_cast<size_t>((index % size + size) % size);
+}
+
+bool HasAdCounter(PackType type) {
+    const int value = static_cast<int>(type);
+    if (!IsPackType(value)) return false;
+    return value < static_cast<int>(PackType::Energy_1) || value > static_cast<int>(PackType::Energy_4);
+}
+
+}  // namespace
+
+// ---- Lifecycle ----
+
+void Controller::Awake() {
+    if (!Instance) {
+        Instance = this;
+        engine::DontDestroyOnLoad(gameObject());
+        if (!LoadGameData(data, loadError)) engine::Log::Error(loadError);
+        OnFireBase();
+        engine::GameAnalytics::Instance().Initialize();
+    } else {
+        // One controller per run: the newcomer goes, the first keeps its data and selection.
+        engine::Destroy(gameObject());
+    }
+    engine::Application::Instance().SetScreenSleepTimeout(engine::Application::kNeverSleep);
+}
+
+void Controller::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Controller::RegisterOperations(engine::OperationTable& ops) {
+    ops.Add("OnRemoveAds", &Controller::OnRemoveAds);
+    ops.Add("UnlockLevels", &Controller::UnlockLevels);
+    ops.Add("UnlockGuns", &Controller::UnlockGuns);
+    ops.Add("SetSettings", &Controller::SetSettings);
+    ops.Add("ActionVideo", &Controller::ActionVideo);
+}
+
+// ---- Game data ----
+
+Controller::Data Controller::XmlDeserialize() {
+    Data loaded;
+    std::string error;
+    if (!LoadGameData(loaded, error)) engine::Log::Error(error);
+    return loaded;
+}
+
+const Card& Controller::GetCard(CardType type) const {
+    for (const Card& c : data.Cards)
+        if (c.ID == static_cast<int32_t>(type)) return c;
+    return data.Cards.empty() ? kNoCard : data.Cards.front();
+}
+
+const Weapon& Controller::GetWeapon(WeaponType type) const {
+    for (const Weapon& w : data.Weapons)
+        if (w.ID == static_cast<int32_t>(type)) return w;
+    return data.Weapons.empty() ? kNoWeapon : data.Weapons.front();
+}
+
+std::vector<int> Controller::GetEnvironmentCards(int envirID) const {
+    std::vector<int> ids;
+    for (const Card& c : data.Cards)
+        if (c.HasEnvironment(envirID)) ids.push_back(c.ID);
+    return ids;
+}
+
+const Mode& Controller::getCurrentMode(int index) const {
+    if (data.Modes.empty()) return kNoMode;
+    return data.Modes[Wrap(index, data.Modes.size())];
+}
+
+const HX::Level& Controller::getCurrentLevel(int mode, int level) const {
+    const Mode& m = getCurrentMode(mode);
+    if (m.Levels.empty()) return kNoLevel;
+    return m.Levels[Wrap(level, m.Levels.size())];
+}
+
+// ---- Player profile ----
+
+int Controller::Cash() const {
+    return Store().GetInt(Key("Cash"), 100);
+}
+void Controller::SetCash(int value) {
+    Store().SetInt(Key("Cash"), value);
+}
+int Controller::Gold() const {
+    return Store().GetInt(Key("Gold"), 2);
+}
+void Controller::SetGold(int value) {
+    Store().SetInt(Key("Gold"), value);
+}
+int Controller::Xps() const {
+    return Store().GetInt(Key("Xps"), 2);
+}
+
+void Controller::SetXps(int value) {
+    // The rule as first written stored v, then recursed on v - requirement with the rank unchanged
+    // and raised the rank by one as each level returned. Its end state, without the recursion (a
+    // large gain would exhaust the stack): one rank per whole requirement, the rest kept.
+    const long long requirement = static_cast<long long>(Rank()) * 124 + 100;
+    if (requirement <= 0 || value < requirement) {
+        // A requirement of zero or less (only from a corrupted rank) can never be paid off.
+        Store().SetInt(Key("Xps"), value);
+        return;
+    }
+    const long long ranks = value / requirement;
+    Store().SetInt(Key("Xps"), static_cast<int>(value - ranks * requirement));
+    Store().SetInt(Key("Rank"), Saturate(static_cast<long long>(Rank()) + ranks));
+}
+
+int Controller::RequiredXps() const {
+    return Saturate(static_cast<long long>(Rank()) * 124 + 100);
+}
+int Controller::Rank() const {
+    return Store().GetInt(Key("Rank"), 1);
+}
+void Controller::SetRank(int value) {
+    Store().SetInt(Key("Rank"), value);
+}
+int Controller::Energy() const {
+    return Store().GetInt(Key("Energy"), 9);
+}
+void Controller::SetEnergy(int value) {
+    Store().SetInt(Key("Energy"), value);
+}
+bool Controller::SoundEffect() const {
+    return Store().GetInt(Key("SoundEffect"), 1) == 1;
+}
+void Controller::SetSoundEffect(bool value) {
+    Store().SetInt(Key("SoundEffect"), value ? 1 : 0);
+}
+bool Controller::Music() const {
+    return Store().GetInt(Key("Music"), 1) == 1;
+}
+void Controller::SetMusic(bool value) {
+    Store().SetInt(Key("Music"), value ? 1 : 0);
+}
+int Controller::Quality() const {
+    return Store().GetInt(Key("Quality"), 0);
+}
+void Controller::SetQuality(int value) {
+    Store().SetInt(Key("Quality"), value);
+}
+int Controller::Level() const {
+    return Store().GetInt(Key("Level"), 0);
+}
+void Controller::SetLevel(int value) {
+    Store().SetInt(Key("Level"), value);
+}
+int Controller::UnlockDinoMode() const {
+    return Store().GetInt(Key("DinoModeUnlock"), 0);
+}
+void Controller::SetUnlockDinoMode(int value) {
+    Store().SetInt(Key("DinoModeUnlock"), value);
+}
+
+int Controller::UnlockLevel() const {
+    return Store().GetInt(Key("Mode_") + std::to_string(SelectedMode), 0);
+}
+
+void Controller::SetUnlockLevel(int value) {
+    const int selected = SelectedLevel;
+    const int frontier = UnlockLevel();
+    const int count = static_cast<int>(getCurrentMode(SelectedMode).Levels.size());
+    if (selected < frontier) {
+        // A replay of an earlier level: move on to the next one, store nothing.
+        SelectedLevel = std::clamp(selected + 1, 0, std::max(0, count - 1));
+        return;
+    }
+    if (value < count) {
+        Store().SetInt(Key("Mode_") + std::to_string(SelectedMode), value);
+        SelectedLevel = value;
+    }
+    // Otherwise the last level is already the frontier.
+}
+
+int Controller::SelectedWeapon() const {
+    return Store().GetInt(Key("SelectedWeapon"), 2);
+}
+void Controller::SetSelectedWeapon(int value) {
+    Store().SetInt(Key("SelectedWeapon"), value);
+}
+bool Controller::IsRemoveAds() const {
+    return Store().GetInt("RemoveAds", 0) == 1;
+}
+void Controller::SetIsRemoveAds(bool value) {
+    Store().SetInt("RemoveAds", value ? 1 : 0);
+}
+bool Controller::IsAllAds() const {
+    return Store().GetInt(Key("IsAllAds"), 0) == 1;
+}
+void Controller::SetIsAllAds(bool value) {
+    Store().SetInt(Key("IsAllAds"), value ? 1 : 0);
+}
+std::string Controller::GetCash() const {
+    return GetArrangeAmount(std::to_string(Cash()));
+}
+std::string Controller::GetGold() const {
+    return GetArrangeAmount(std::to_string(Gold()));
+}
+
+void Controller::SetAdCounter(PackType type, int val) {
+    if (!HasAdCounter(type)) return;
+    Store().SetInt(PackTypeName(type) + "_AdCounter", val);
+}
+
+int Controller::GetAdCounter(PackType type) const {
+    if (!HasAdCounter(type)) return 0;
+    return Store().GetInt(PackTypeName(type) + "_AdCounter", 0);
+}
+
+void Controller::SetSettings() {
+    engine::QualitySettings::SetQualityLevel(Quality());
+    if (SoundController* sound = SoundController::Instance) {
+        sound->SetMusic(Music());
+        sound->SetSoundEffect(SoundEffect());
+    }
+}
+
+// ---- Services ----
+
+void Controller::RewardedVideo(AnswerCallback result) {
+    customActionVideo = std::move(result);
+    if (RewardedAdsController* ads = RewardedAdsController::Instance) ads->ShowRewardedAd();
+}
+
+void Controller::ActionVideo(bool value) {
+    if (customActionVideo) {
+        // Run a copy: the action may register the next one (RewardedVideo) while it runs.
+        AnswerCallback action = customActionVideo;
+        action(value);
+    }
+    try {
+        if (value) SetXps(Saturate(static_cast<long long>(Xps()) + engine::Random::Range(30, 65)));
+        VideoEvent(value ? "Completed" : "Failed");
+    } catch (const std::exception& e) {
+        engine::Log::Debug(e.what());
+    }
+}
+
+void Controller::OnRemoveAds() {
+    RewardedVideo([](bool earned) {
+        Controller* c = Instance;
+        if (!earned || !c) return;
+        const Pack* pack = nullptr;
+        for (const Pack& p : c->data.Packs) {
+            if (p.Type() == PackType::RemoveAds) {
+                pack = &p;
+                break;
+            }
+        }
+        if (!pack) {
+            engine::Log::Warning("remove-ads offer: the game data has no RemoveAds pack");
+            return;
+        }
+        const int needed = TruncateToInt(pack->Price);
+        const int watched = c->GetAdCounter(PackType::RemoveAds) + 1;
+        c->SetAdCounter(PackType::RemoveAds, watched);
+        if (watched < needed) {
+            c->ShowDialog(
+                "Congratulation !",
+                "You just need to watch " + std::to_string(needed - watched) + " more Ads to Remove Ads",
+                "CLAIM", nullptr, false);
+        } else {
+            c->SetIsRemoveAds(true);
+            c->ShowDialog("Congratulation !", "You will not be disturbed with Ads now", "CLAIM", nullptr,
+                          false);
+            c->SetAdCounter(PackType::RemoveAds, 0);
+        }
+        if (UI::UIScreenHandler* ui = UI::UIScreenHandler::Instance) {
+            const std::string text =
+                std::to_string(c->GetAdCounter(PackType::RemoveAds)) + "/" + std::to_string(needed);
+            for (std::string& label : ui->RemoveAdsVideosText) label = text;
+        }
+    });
+    DesignEvent("RemoveAds");
+}
+
+void Controller::UnlockLevels() {
+    // Card state is kept per environment. Unlock each card in every environment, not only in the
+    // environment of the selected level (which is all the card's own setter can reach).
+    for (size_t e = 0; e < data.Environments.size(); ++e) {
+        data.Environments[e].SetIsUnlocked(true);
+        for (const Card& c : data.Cards) Store().SetInt(c.KeyBase(static_cast<int>(e)) + "_Unlocked", 1);
+    }
+}
+
+void Controller::UnlockGuns() {
+    for (const Weapon& w : data.Weapons) Store().SetInt(w.GetName(), 1);
+}
+
+void Controller::ShowDialog(const std::string& title, const std::string& msg, const std::string& buttonTitle,
+                            AnswerCallback buttonCall, bool showCoinsIcon) {
+    UI::UIScreenHandler* ui = UI::UIScreenHandler::Instance;
+    if (!ui) return;
+    if (DialogBox* box = ui->GetDialogBox.get())
+        box->Show(title, msg, buttonTitle, std::move(buttonCall), showCoinsIcon);
+}
+
+std::string Controller::GetArrangeAmount(const std::string& amount) {
+    return engine::text::GroupThousands(amount);
+}
+
+void Controller::UpdateAchievement(Achievement::Type type, int count) {
+    for (Achievement::Item& item : achievements)
+        if (item.type == type)
+            item.CurrentCount = Saturate(static_cast<long long>(item.CurrentCount) + count);
+}
+
+void Controller::UpdateStatistic(Statistic::Type type, float count) {
+    for (Statistic::Item& item : statistics)
+        if (item.type == type) item.Count += count;
+}
+
+// ---- Analytics ----
+
+void Controller::OnFireBase() {
+    engine::Ref<Controller> self(this);
+    engine::EventLogging::Instance().CheckAndFixDependenciesAsync([self](engine::DependencyStatus status) {
+        Controller* c = self.get();
+        if (!c) return;  // the controller went away before the check came back
+        c->dependencyStatus = status;
+        if (status == engine::DependencyStatus::Available) {
+            c->InitializeFirebase();
+        } else {
+            engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+                               engine::ToString(status));
+        }
+    });
+}
+
+void Controller::InitializeFirebase() {
+    engine::EventLogging& events = engine::EventLogging::Instance();
+    engine::Log::Debug("Enabling data collection.");
+    events.SetAnalyticsCollectionEnabled(true);
+    engine::Log::Debug("Set user properties.");
+    events.SetUserProperty("sign_up_method", "Google");
+    firebaseInitialized = true;
+    const bool online =
+        engine::Application::Instance().Reachability() != engine::InternetReachability::NotReachable;
+    events.LogEvent(online ? "Internet_available" : "Internet_Not_Connected");
+}
+
+void Controller::DesignEvent(const std::string& message) {
+    const std::string name = "Screen_" + message;
+    engine::GameAnalytics::Instance().DesignEvent(name);
+    if (firebaseInitialized) {
+        engine::EventLogging::Instance().LogEvent(name);
+        engine::Log::Debug("Event :" + name);
+    }
+}
+
+void Controller::DesignEvent(const std::string& message, bool pass) {
+    if (Level() <= 3 && !pass) return;
+    const std::string name = "Screen_" + message;
+    engine::GameAnalytics::Instance().DesignEvent(name);
+    if (firebaseInitialized) engine::EventLogging::Instance().LogEvent(name);
+}
+
+void Controller::TutorialEvent(const std::string& message) {
+    const std::string name = "Tutorial" + message;
+    engine::GameAnalytics::Instance().DesignEvent(name);
+    if (firebaseInitialized) engine::EventLogging::Instance().LogEvent(name);
+    engine::Log::Debug("Flow :" + message);
+}
+
+void Controller::VideoEvent(const std::string& message) {
+    const std::string name = "Video_" + message;
+    engine::GameAnalytics::Instance().DesignEvent(name);
+    if (firebaseInitialized) {
+        engine::EventLogging::Instance().LogEvent(name);
+        engine::Log::Debug("Event :" + name);
+    }
+}
+
+void Controller::CustomEvent(int progressionID) {
+    const std::string name =
+        "Mode_" + std::to_string(SelectedMode) + "_Level_" + std::to_string(SelectedLevel);
+    engine::GameAnalytics::Instance().ProgressionEvent(progressionID, name);
+    if (firebaseInitialized) {
+        const char* suffix = progressionID == 2 ? "Completed" : progressionID == 1 ? "Start" : "Failed";
+        engine::EventLogging::Instance().LogEvent(name + suffix);
+    }
+    engine::Log::Debug("Flow :" + name);
+}
+
+}  // namespace HX

@@ -1,0 +1,153 @@
+#pragma once
+// The game-wide controller: created once in the first scene and kept for the whole run. It holds
+// the game data and the current selection, exposes the player profile as properties (each read
+// and write goes straight to the profile store, nothing is cached), relays rewarded videos to the
+// action that asked for them, and forms every analytics event name.
+//
+// Everything here runs on the main thread.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/AchievementRecords.h"
+#include "core/GameData.h"
+#include "core/GameTypes.h"
+#include "platform/object/Component.h"
+#include "platform/sdk/EventLogging.h"
+
+namespace HX {
+
+class Controller : public engine::Component {
+  public:
+    using Data = GameData;
+    using AnswerCallback = std::function<void(bool)>;
+
+    static constexpr const char* game = "Stagmire";  // prefix of the controller's profile keys
+
+    // The live controller; null until the first one is created and after it is destroyed.
+    static inline Controller* Instance = nullptr;
+
+    Data data;                         // the game data, filled when the controller is created
+    std::string loadError;             // why the game data could not be loaded; empty when it was
+    int SelectedLevel = 0;             // level number within the selected mode; not stored
+    int SelectedMode = 0;              // mode number; not stored
+    AnswerCallback customActionVideo;  // what to do when a rewarded video ends; may be empty
+    engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
+    bool firebaseInitialized = false;  // the event-logging service is ready
+    // Achievement and statistic entries of the menu panels. The game defines none yet; the
+    // lists start empty and are not saved.
+    std::vector<Achievement::Item> achievements;
+    std::vector<Statistic::Item> statistics;
+
+    void Awake() override;
+    void OnDestroy() override;
+    static void RegisterOperations(engine::OperationTable& ops);
+
+    // ---- Game data ----
+    // Reads the resource "GameFile". On failure logs the message and gives empty data; callers
+    // that must stop (the executable, exit status 2) use LoadGameData for the message.
+    static Data XmlDeserialize();
+    static bool LoadGameData(Data& out, std::string& error) { return HX::LoadGameData(out, error); }
+
+    const std::vector<Card>& Cards() const { return data.Cards; }
+    const std::vector<Environment>& Environments() const { return data.Environments; }
+    const std::vector<Weapon>& Weapons() const { return data.Weapons; }
+    const std::vector<Pack>& Packs() const { return data.Packs; }
+
+    // The first card (weapon) whose ID matches; the first of the list when none does.
+    const Card& GetCard(CardType type) const;
+    const Card& GetCard(int type) const { return GetCard(static_cast<CardType>(type)); }
+    const Weapon& GetWeapon(WeaponType type) const;
+    const Weapon& GetWeapon(int type) const { return GetWeapon(static_cast<WeaponType>(type)); }
+    // IDs of the cards hunted in the environment, in card order.
+    std::vector<int> GetEnvironmentCards(int envirID) const;
+    // Mode and level numbers wrap around the list lengths.
+    const Mode& getCurrentMode(int index) const;
+    const Mode& getCurrentMode() const { return getCurrentMode(SelectedMode); }
+    const HX::Level& getCurrentLevel(int mode, int level) const;
+    const HX::Level& getCurrentLevel() const { return getCurrentLevel(SelectedMode, SelectedLevel); }
+    // Environment number of the selected level.
+    int selectedEnvironment() const { return getCurrentLevel().MapID; }
+
+    // ---- Player profile ----
+    int Cash() const;
+    void SetCash(int value);
+    int Gold() const;
+    void SetGold(int value);
+    int Xps() const;
+    // Applies the rank rule: while the points reach the requirement of the rank held before the
+    // write, they pay for one rank each (500 at rank 1 ends at rank 3 with 52 points).
+    void SetXps(int value);
+    int RequiredXps() const;  // Rank * 124 + 100 (saturates instead of overflowing)
+    int Rank() const;
+    void SetRank(int value);
+    int Energy() const;  // no bounds: a launch may take it below 0
+    void SetEnergy(int value);
+    bool SoundEffect() const;
+    void SetSoundEffect(bool value);
+    bool Music() const;
+    void SetMusic(bool value);
+    int Quality() const;  // 0 high, 1 medium, 2 low
+    void SetQuality(int value);
+    int Level() const;  // levels won plus levels unlocked by video
+    void SetLevel(int value);
+    int UnlockDinoMode() const;  // 1 when unlocked
+    void SetUnlockDinoMode(int value);
+    // The level frontier of the selected mode: the highest level number unlocked in it.
+    int UnlockLevel() const;
+    // Applies the frontier rule: a replay moves the selection on without storing; otherwise a
+    // value inside the mode becomes the frontier and the selection; past the last level nothing.
+    void SetUnlockLevel(int value);
+    int SelectedWeapon() const;  // a WeaponType number
+    void SetSelectedWeapon(int value);
+    bool IsRemoveAds() const;
+    void SetIsRemoveAds(bool value);
+    bool IsAllAds() const;
+    void SetIsAllAds(bool value);
+    std::string GetCash() const;  // grouped: 1,234,567
+    std::string GetGold() const;
+
+    // Videos watched toward a store pack. Energy packs and numbers outside the pack types have no
+    // counter: Set does nothing and Get gives 0.
+    void SetAdCounter(PackType type, int val);
+    int GetAdCounter(PackType type) const;
+
+    // Applies the stored quality, music and sound settings to the running game.
+    void SetSettings();
+
+    // ---- Services ----
+    // Registers `result` as the pending reward action (replacing any earlier one) and asks for a
+    // rewarded video.
+    void RewardedVideo(AnswerCallback result);
+    // The advertising side reports a finished video: runs the pending action (which stays
+    // registered), grants 30..64 experience on true and sends the video event.
+    void ActionVideo(bool value);
+    // The remove-ads video offer of the main menu.
+    void OnRemoveAds();
+    void UnlockLevels();  // every environment and card unlocked
+    void UnlockGuns();    // every weapon bought
+    // Shows a notice in the main menu; dropped outside it.
+    void ShowDialog(const std::string& title, const std::string& msg, const std::string& buttonTitle,
+                    AnswerCallback buttonCall, bool showCoinsIcon);
+    // Digits grouped by three with commas: "1234567" -> "1,234,567".
+    static std::string GetArrangeAmount(const std::string& amount);
+
+    // Not used by the game yet: add `count` to every entry of that kind.
+    void UpdateAchievement(Achievement::Type type, int count);
+    void UpdateStatistic(Statistic::Type type, float count);
+
+    // ---- Analytics ----
+    void OnFireBase();                             // starts the event-logging dependency check
+    void InitializeFirebase();                     // readies the event-logging service (after a passed check)
+    void DesignEvent(const std::string& message);  // "Screen_" + message
+    void DesignEvent(const std::string& message, bool pass);  // only when Level > 3 or pass
+    void TutorialEvent(const std::string& message);           // "Tutorial" + message
+    void VideoEvent(const std::string& message);              // "Video_" + message
+    void CustomEvent(int progressionID);  // 1 start, 2 complete, 3 fail, for the selected level
+
+  private:
+    static std::string Key(const char* name) { return std::string(game) + name; }
+};
+
+}  // namespace HX

@@ -1,0 +1,72 @@
+#pragma once
+// The enumerations of the game data. Their numbers are what GameFile.xml and the profile hold, so
+// they never change.
+
+#include <cstdint>
+#include <string>
+
+namespace HX {
+
+// The animal of a card.
+enum class CardType : int32_t {
+    Deer = 0,
+    Bear = 1,
+    Fox = 2,
+    Boar = 3,
+    Lion = 4,
+    Elephant = 5,
+    Rhino = 6,
+    Zebra = 7,
+    Dinosaur = 8,
+    Wolf = 9,
+};
+
+enum class WeaponType : int32_t {
+    Pistol = 0,
+    Rifle = 1,
+    Sniper_1 = 2,
+    Sniper_2 = 3,
+    Sniper_3 = 4,
+    Sniper_4 = 5,
+    Sniper_5 = 6,
+    Sniper_6 = 7,
+};
+
+// How a store pack is paid. 2 is not used.
+enum class PriceType : int32_t {
+    Cash = 0,
+    Gold = 1,
+    Ad = 3,  // a number of watched rewarded videos
+};
+
+// The kind of a store pack; its name also names the pack's video counter key.
+enum class PackType : int32_t {
+    Cash_1 = 0,
+    Cash_2 = 1,
+    Cash_3 = 2,
+    Cash_4 = 3,
+    Gold_1 = 4,
+    Gold_2 = 5,
+    Gold_3 = 6,
+    Gold_4 = 7,
+    Energy_1 = 8,
+    Energy_2 = 9,
+    Energy_3 = 10,
+    Energy_4 = 11,
+    RemoveAds = 12,
+    UnlockAllLevel = 13,
+    UnlockAllGuns = 14,
+    UnlockEveryThings = 15,
+};
+
+// The member's name ("Sniper_1"); for a number that names no member, its decimal digits ("12").
+std::string WeaponTypeName(WeaponType type);
+std::string PackTypeName(PackType type);
+
+// Whether the number names a member.
+bool IsCardType(int value);
+bool IsWeaponType(int value);
+bool IsPriceType(int value);
+bool IsPackType(int value);
+
+}  // namespace HX
