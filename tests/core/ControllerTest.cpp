@@ -1,0 +1,238 @@
+// Creation of the game-wide controller and its services.
+
+#include "ControllerFixture.h"
+
+#include "ads/RewardedAdsController.h"
+#include "menu/UIScreenHandler.h"
+#include "meta/DialogBox.h"
+#include "platform/object/Scene.h"
+
+namespace HX::test {
+namespace {
+
+TEST_F(ControllerTest, CreationLoadsTheDataAndSurvivesSceneLoads) {
+    Controller* c = CreateController();
+    EXPECT_EQ(Controller::Instance, c);
+    EXPECT_TRUE(c->loadError.empty()) << c->loadError;
+    EXPECT_EQ(c->data.Cards.size(), 10u);
+    EXPECT_TRUE(c->gameObject()->scene()->isPersistent());
+    EXPECT_EQ(engine::Application::Instance().ScreenSleepTimeout(), engine::Application::kNeverSleep);
+    EXPECT_TRUE(engine::GameAnalytics::Instance().IsInitialized());
+
+    engine::Destroy(c->gameObject());
+    engine::FrameLoop::Step(1.0 / 60.0);
+    EXPECT_EQ(Controller::Instance, nullptr);
+}
+
+TEST_F(ControllerTest, SecondControllerDestroysItselfAndTheFirstStays) {
+    Controller* first = CreateController("First");
+    first->SelectedMode = 1;
+    first->SelectedLevel = 3;
+    first->data.Cards.resize(2);
+    engine::Ref<engine::GameObject> firstObject(first->gameObject());
+
+    engine::Ref<engine::GameObject> second(engine::GameObject::Create("Second"));
+    second->AddComponent<Controller>();
+    EXPECT_EQ(Controller::Instance, first);
+    engine::FrameLoop::Step(1.0 / 60.0);
+
+    EXPECT_FALSE(second) << "the newcomer's object is destroyed";
+    EXPECT_TRUE(firstObject);
+    EXPECT_EQ(Controller::Instance, first);
+    EXPECT_EQ(first->data.Cards.size(), 2u);
+    EXPECT_EQ(first->SelectedMode, 1);
+    EXPECT_EQ(first->SelectedLevel, 3);
+}
+
+class RelayTest : public ControllerTest {
+  protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        ads = engine::GameObject::Create("Ads")->AddComponent<RewardedAdsController>();
+        controller = CreateController();
+    }
+    RewardedAdsController* ads = nullptr;
+    Controller* controller = nullptr;
+};
+
+TEST_F(RelayTest, PendingActionRunsForEveryRewardUntilReplaced) {
+    std::vector<bool> answers;
+    controller->RewardedVideo([&](bool v) { answers.push_back(v); });
+    EXPECT_EQ(ads->requestCount, 1);
+
+    for (int i = 0; i < 2; ++i) {
+        const int before = controller->Xps();
+        controller->ActionVideo(true);
+        const int gained = controller->Xps() - before;
+        EXPECT_GE(gained, 30);
+        EXPECT_LE(gained, 64);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Video_Completed", "Video_Completed"}));
+
+    int second = 0;
+    controller->RewardedVideo([&](bool) { ++second; });
+    controller->ActionVideo(true);
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(RelayTest, FailedVideoRunsTheActionWithFalseAndGrantsNothing) {
+    std::vector<bool> answers;
+    controller->RewardedVideo([&](bool v) { answers.push_back(v); });
+    controller->ActionVideo(false);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_EQ(controller->Xps(), 2);
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"Video_Failed"}));
+}
+
+TEST_F(RelayTest, RewardWithoutPendingActionStillGrantsExperience) {
+    controller->ActionVideo(true);
+    EXPECT_GE(controller->Xps(), 32);
+}
+
+TEST_F(RelayTest, ActionMayRegisterTheNextActionWhileItRuns) {
+    int firstRuns = 0, nextRuns = 0;
+    controller->RewardedVideo([&](bool) {
+        ++firstRuns;
+        controller->RewardedVideo([&](bool) { ++nextRuns; });
+    });
+    controller->ActionVideo(true);
+    controller->ActionVideo(true);
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(nextRuns, 1);
+}
+
+TEST_F(ControllerTest, WithoutTheAdsControllerTheActionStaysPending) {
+    Controller* c = CreateController();
+    int runs = 0;
+    c->RewardedVideo([&](bool) { ++runs; });
+    EXPECT_EQ(runs, 0);
+    c->ActionVideo(true);
+    EXPECT_EQ(runs, 1);
+}
+
+class MenuTest : public ControllerTest {
+  protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        controller = CreateController();
+        auto* menu = engine::GameObject::Create("Menu");
+        ui = menu->AddComponent<UI::UIScreenHandler>();
+        box = engine::GameObject::Create("Box", menu->transform())->AddComponent<DialogBox>();
+        ui->GetDialogBox = box;
+        ui->RemoveAdsVideosText = {"", ""};
+    }
+    Controller* controller = nullptr;
+    UI::UIScreenHandler* ui = nullptr;
+    DialogBox* box = nullptr;
+};
+
+TEST_F(MenuTest, RemoveAdsOfferCountsThreeVideos) {
+    struct Step {
+        const char* msg;
+        const char* label;
+        bool removed;
+    };
+    const Step steps[] = {
+        {"You just need to watch 2 more Ads to Remove Ads", "1/3", false},
+        {"You just need to watch 1 more Ads to Remove Ads", "2/3", false},
+        {"You will not be disturbed with Ads now", "0/3", true},
+    };
+    for (const Step& s : steps) {
+        controller->OnRemoveAds();
+        controller->ActionVideo(true);
+        EXPECT_EQ(box->title, "Congratulation !");
+        EXPECT_EQ(box->msg, s.msg);
+        EXPECT_EQ(box->buttonTitle, "CLAIM");
+        EXPECT_FALSE(box->showCoinsIcon);
+        EXPECT_FALSE(box->result);
+        EXPECT_EQ(ui->RemoveAdsVideosText, (std::vector<std::string>{s.label, s.label}));
+        EXPECT_EQ(controller->IsRemoveAds(), s.removed);
+    }
+    EXPECT_EQ(box->showCount, 3);
+    EXPECT_EQ(controller->GetAdCounter(PackType::RemoveAds), 0);
+    // The offer's design event goes out at once, before each video's own event.
+    EXPECT_EQ(DesignEvents(),
+              (std::vector<std::string>{"Screen_RemoveAds", "Video_Completed", "Screen_RemoveAds",
+                                        "Video_Completed", "Screen_RemoveAds", "Video_Completed"}));
+}
+
+TEST_F(MenuTest, RemoveAdsOfferIgnoresAFailedVideo) {
+    controller->OnRemoveAds();
+    controller->ActionVideo(false);
+    EXPECT_EQ(controller->GetAdCounter(PackType::RemoveAds), 0);
+    EXPECT_EQ(box->showCount, 0);
+    EXPECT_EQ(ui->RemoveAdsVideosText, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(ControllerTest, RemoveAdsOfferOutsideTheMenuStillCounts) {
+    Controller* c = CreateController();
+    c->OnRemoveAds();
+    c->ActionVideo(true);
+    EXPECT_EQ(c->GetAdCounter(PackType::RemoveAds), 1);
+}
+
+TEST_F(MenuTest, ShowDialogReachesTheMenusBoxAndReplacesTheNoticeShown) {
+    bool answered = false;
+    controller->ShowDialog("A", "first", "OK", nullptr, false);
+    controller->ShowDialog(
+        "Low Energy!", "second", "Watch", [&](bool v) { answered = v; }, true);
+    EXPECT_EQ(box->title, "Low Energy!");
+    EXPECT_EQ(box->msg, "second");
+    EXPECT_TRUE(box->showCoinsIcon);
+    box->OnButtonCall(true);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(box->isShown);
+}
+
+TEST_F(ControllerTest, ShowDialogOutsideTheMenuDoesNothing) {
+    Controller* c = CreateController();
+    c->ShowDialog(
+        "A", "B", "C", [](bool) { FAIL(); }, false);  // no menu: dropped, no crash
+}
+
+TEST_F(ControllerTest, UnlockLevelsUnlocksEveryCardInEveryEnvironment) {
+    Controller* c = CreateController();  // the shipped data: 10 cards, 4 environments
+    c->UnlockLevels();
+    for (const Environment& e : c->data.Environments)
+        EXPECT_EQ(Store().GetInt("Environment_" + e.Name + "_Unlocked", 0), 1) << e.Name;
+    for (size_t level = 0; level < c->data.Modes[0].Levels.size(); ++level) {
+        c->SelectedLevel = static_cast<int>(level);
+        for (const Card& card : c->data.Cards) EXPECT_TRUE(card.IsUnlocked()) << card.Name << " " << level;
+    }
+}
+
+TEST_F(ControllerTest, UnlockGunsBuysEveryWeapon) {
+    Controller* c = CreateController();
+    c->UnlockGuns();
+    for (const Weapon& w : c->data.Weapons) {
+        EXPECT_TRUE(w.IsPurchased()) << w.Name;
+        EXPECT_EQ(Store().GetInt(w.GetName(), 0), 1) << w.Name;
+    }
+}
+
+TEST_F(ControllerTest, UpdatesAddToTheEntriesOfTheirKind) {
+    Controller* c = CreateController();
+    EXPECT_TRUE(c->achievements.empty());
+    EXPECT_TRUE(c->statistics.empty());
+    c->UpdateAchievement(Achievement::Type::Kill, 1);  // nothing to update: no crash
+
+    c->achievements = {Achievement::Item{}, Achievement::Item{}};
+    c->achievements[1].type = Achievement::Type::HeadShot;
+    c->statistics = {Statistic::Item{}};
+    c->UpdateAchievement(Achievement::Type::HeadShot, 2);
+    c->UpdateStatistic(Statistic::Type::Kill, 1.5f);
+    EXPECT_EQ(c->achievements[0].CurrentCount, 0);
+    EXPECT_EQ(c->achievements[1].CurrentCount, 2);
+    EXPECT_FLOAT_EQ(c->statistics[0].Count, 1.5f);
+}
+
+TEST_F(ControllerTest, OperationsCanBeCalledByName) {
+    Controller* c = CreateController();
+    EXPECT_TRUE(c->CallOperation("UnlockGuns"));
+    EXPECT_TRUE(c->data.Weapons.back().IsPurchased());
+}
+
+}  // namespace
+}  // namespace HX::test
