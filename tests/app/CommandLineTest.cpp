@@ -13,14 +13,14 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int status = -1;
     std::string output;  // stdout and stderr together
 };
 
-Run Exec(const std::string& args, const std::string& env = "") {
+RunResult Exec(const std::string& args, const std::string& env = "") {
     const std::string cmd = env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " " + args + " 2>&1";
-    Run run;
+    RunResult run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -39,7 +39,7 @@ std::filesystem::path TempDir(const std::string& name) {
 
 TEST(CommandLineTest, HeadlessRunPrintsTheLoadedDataAndExitsZero) {
     const auto home = TempDir("home");
-    const Run run = Exec("--headless --frames 5 --profile :memory:", "XDG_DATA_HOME=" + home.string() +
+    const RunResult run = Exec("--headless --frames 5 --profile :memory:", "XDG_DATA_HOME=" + home.string() +
                                                                        " XDG_STATE_HOME=" + home.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cards 10, environments 4, weapons 6, packs 16, modes 2"), std::string::npos)
@@ -49,7 +49,7 @@ TEST(CommandLineTest, HeadlessRunPrintsTheLoadedDataAndExitsZero) {
 TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10",
                              "--fps 0"}) {
-        const Run run = Exec(std::string("--headless ") + args);
+        const RunResult run = Exec(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("usage: stagmire"), std::string::npos) << args << ": " << run.output;
     }
@@ -59,7 +59,7 @@ TEST(CommandLineTest, BrokenGameFileStopsWithItsNameLineAndStatusTwo) {
     const auto content = TempDir("content");
     std::filesystem::copy(STAGMIRE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::ofstream(content / "GameFile.xml") << "<Data>\n  <Cards>\n    <Card>\n  </Cards>\n";
-    const Run run = Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
+    const RunResult run = Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("GameFile.xml"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(":4"), std::string::npos) << run.output;  // the line of the mismatched tag
