@@ -1,10 +1,13 @@
 // Creation of the game-wide controller and its services.
 
+#include <filesystem>
+
 #include "ControllerFixture.h"
 
 #include "ads/RewardedAdsController.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DialogBox.h"
+#include "platform/app/Paths.h"
 #include "platform/object/Scene.h"
 
 namespace HX::test {
@@ -190,6 +193,22 @@ TEST_F(ControllerTest, ShowDialogOutsideTheMenuDoesNothing) {
     Controller* c = CreateController();
     c->ShowDialog(
         "A", "B", "C", [](bool) { FAIL(); }, false);  // no menu: dropped, no crash
+}
+
+TEST_F(ControllerTest, MissingGameDataIsReportedAndLookupsStaySafe) {
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "stagmire_no_content";
+    std::filesystem::create_directories(empty);
+    engine::Paths::SetContentDir(empty.string());
+    Controller* c = CreateController();
+    engine::Paths::SetContentDir("");
+    EXPECT_EQ(c->loadError.rfind("GameFile: the game data cannot be read", 0), 0u) << c->loadError;
+    EXPECT_TRUE(LoggedStartingWith("GameFile: the game data cannot be read"));
+    EXPECT_TRUE(c->data.Cards.empty());
+    EXPECT_EQ(c->GetCard(CardType::Deer).ID, 0);
+    EXPECT_TRUE(c->GetWeapon(2).Upgrades.empty());
+    EXPECT_EQ(c->selectedEnvironment(), 0);
+    c->SetUnlockLevel(1);  // no levels: nothing to unlock
+    EXPECT_EQ(c->SelectedLevel, 0);
 }
 
 TEST_F(ControllerTest, UnlockLevelsUnlocksEveryCardInEveryEnvironment) {

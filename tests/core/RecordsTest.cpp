@@ -1,6 +1,7 @@
 // Look-ups of the game data and the profile-backed properties of cards and weapons.
 
 #include "ControllerFixture.h"
+#include "platform/res/Resources.h"
 
 namespace HX::test {
 namespace {
@@ -149,6 +150,22 @@ TEST_F(RecordsTest, UpgradeLevelIsClampedAndDrivesTheSteps) {
     EXPECT_EQ(w.UpgradeStatus(), "Platinum");
     EXPECT_EQ(&w.CurrentUpgrade(), &w.Upgrades[4]);
     EXPECT_FALSE(w.HasUpgrade());
+}
+
+TEST_F(RecordsTest, IconsAreLoadedOnFirstUseAndCached) {
+    CreateController();
+    Card card = MakeCard(0, {}, {});
+    card.Name = "Deer";
+    const Weapon weapon = MakeWeapon(3, 0, 1);
+    EXPECT_EQ(card.Icon(), nullptr);  // no picture yet: tried again next time
+    auto deer = std::make_shared<engine::Image>(4, 4);
+    auto rifle = std::make_shared<engine::Image>(8, 2);
+    engine::Resources::RegisterGenerated<engine::Image>("CardIcons/Deer", deer);
+    engine::Resources::RegisterGenerated<engine::Image>("Weapons/3", rifle);
+    EXPECT_EQ(card.Icon(), deer);
+    EXPECT_EQ(weapon.Icon(), rifle);
+    engine::Resources::ClearGenerated();
+    EXPECT_EQ(card.Icon(), deer) << "served from the cache";
 }
 
 }  // namespace
