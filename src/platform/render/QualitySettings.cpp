@@ -7,13 +7,26 @@ namespace {
 int g_level = QualitySettings::kHigh;
 }
 
-int QualitySettings::GetQualityLevel() { return g_level; }
+int QualitySettings::GetQualityLevel() {
+    return g_level;
+}
 
 void QualitySettings::SetQualityLevel(int level) {
     level = std::clamp(level, kHigh, kLow);
     if (level == g_level) return;
     g_level = level;
     changed().Raise(level);
+}
+
+const QualityLevel& QualitySettings::Level(int level) {
+    // Low quality keeps the far plane short and fog hides the edge; llvmpipe is bound by vertex
+    // work, so the vegetation and LOD figures matter as much as the resolution.
+    static const QualityLevel levels[3] = {
+        {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true},
+        {0.8f, 0.75f, 0.7f, 0.6f, 0.6f, true},
+        {0.6f, 0.55f, 0.45f, 0.3f, 0.35f, false},
+    };
+    return levels[std::clamp(level, kHigh, kLow)];
 }
 
 Event<int>& QualitySettings::changed() {

@@ -10,7 +10,6 @@ struct ScreenState {
     int height = 720;
     float dpi = 96.0f;
     RectI safe;
-    int sleepTimeout = Screen::kSystemSetting;
 };
 ScreenState& S() {
     static ScreenState s;
@@ -32,13 +31,6 @@ RectI Screen::safeArea() {
     const RectI& a = S().safe;
     if (a.w <= 0 || a.h <= 0) return RectI{0, 0, S().width, S().height};
     return a;
-}
-
-int Screen::sleepTimeout() {
-    return S().sleepTimeout;
-}
-void Screen::SetSleepTimeout(int value) {
-    S().sleepTimeout = value;
 }
 
 void Screen::SetSize(int width, int height, float dpi) {

@@ -1,7 +1,7 @@
 #pragma once
 // The screen the game draws to: size in pixels (the window's drawable size, or the headless
-// size), the safe area and the sleep time-out. The window and the headless runner set the size;
-// the UI reads it every frame.
+// size) and the safe area. The window and the headless runner set the size; the UI reads it every
+// frame. (The screen sleep time-out is an application service: platform/app/Application.h.)
 
 #include "platform/render/DrawList2D.h"
 
@@ -14,11 +14,6 @@ class Screen {
     static float dpi();   // dots per inch, 96 when unknown
     // The part of the screen clear of notches and rounded corners; the whole screen on desktop.
     static RectI safeArea();
-
-    static constexpr int kNeverSleep = -1;
-    static constexpr int kSystemSetting = -2;
-    static int sleepTimeout();  // seconds, kNeverSleep or kSystemSetting
-    static void SetSleepTimeout(int value);
 
     // Set by the window (on resize) and by the headless runner.
     static void SetSize(int width, int height, float dpi = 96.0f);

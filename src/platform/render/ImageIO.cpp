@@ -1,0 +1,38 @@
+#include "platform/render/ImageIO.h"
+
+#include <cstring>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace engine {
+
+bool WritePng(const Image& image, const std::string& path, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        error = path + ": cannot write an empty or malformed image";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = path + ": cannot write the PNG file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool ReadPng(const std::string& path, Image& out, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    ++out.revision;
+    stbi_image_free(data);
+    return true;
+}
+
+}  // namespace engine

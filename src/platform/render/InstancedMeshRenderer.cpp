@@ -1,0 +1,36 @@
+#include "platform/render/InstancedMeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/object/Transform.h"
+#include "platform/render/QualitySettings.h"
+
+namespace engine {
+
+void InstancedMeshRenderer::SetInstances(std::vector<Mat4> matrices, std::vector<Color32> tints) {
+    instances_ = std::move(matrices);
+    tints_ = tints.size() == instances_.size() ? std::move(tints) : std::vector<Color32>{};
+    localBounds_ = Aabb{};
+    if (mesh) {
+        for (const Mat4& m : instances_) localBounds_.Encapsulate(mesh->bounds().Transformed(m));
+    }
+    ++revision_;
+}
+
+int InstancedMeshRenderer::DrawnInstanceCount() const {
+    float share = std::clamp(density, 0.0f, 1.0f);
+    if (thinnedByQuality) share *= QualitySettings::Current().vegetationDensity;
+    return static_cast<int>(std::ceil(share * static_cast<float>(instances_.size()) - 1e-4f));
+}
+
+Aabb InstancedMeshRenderer::worldBounds() const {
+    if (!localBounds_.valid && mesh && !instances_.empty()) {
+        // The mesh was set after the instances.
+        auto* self = const_cast<InstancedMeshRenderer*>(this);
+        for (const Mat4& m : instances_) self->localBounds_.Encapsulate(mesh->bounds().Transformed(m));
+    }
+    return localBounds_.Transformed(transform()->localToWorldMatrix());
+}
+
+}  // namespace engine

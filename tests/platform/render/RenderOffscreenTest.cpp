@@ -1,0 +1,245 @@
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "RenderTestSupport.h"
+#include "platform/object/Layers.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/ImageIO.h"
+#include "platform/render/InstancedMeshRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+using RenderOffscreen = GLRenderTest;
+
+const Color32 kBlue{0, 0, 255, 255};
+const Color32 kRed{255, 0, 0, 255};
+
+TEST_F(RenderOffscreen, KnownSceneMatchesExpectedPixels) {
+    MakeCamera();
+    // 2 m wide at 5 m with a 60 degree vertical view: the box covers the middle third in height.
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    const Image img = Frame();
+    ASSERT_EQ(img.width, kWidth);
+    ASSERT_EQ(img.height, kHeight);
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
+    EXPECT_TRUE(PixelNear(img, 2, 2, kBlue));
+    EXPECT_TRUE(PixelNear(img, kWidth - 3, kHeight - 3, kBlue));
+    // Edge of the box: half height of the view at 5 m is 5 * tan(30) = 2.89 m, the box's 1 m
+    // half height is 0.346 of it, so rows 32 +/- 11 are red and row 32 - 14 is not.
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2 - 9, kRed));
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2 - 14, kBlue));
+    const RenderStats& s = Renderer::lastFrameStats();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.drawCalls, 1);
+    EXPECT_EQ(s.triangles, 12);
+}
+
+TEST_F(RenderOffscreen, CullingMaskThatExcludesALayerRemovesItsObject) {
+    Camera* cam = MakeCamera();
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)), 14);
+    MakeBox({1.5f, 0, -5}, {0.6f, 0.6f, 0.5f}, Unlit(Color(0, 1, 0)), 0);
+    const Image with = Frame();
+    EXPECT_TRUE(PixelNear(with, kWidth / 2, kHeight / 2, kRed));
+    cam->cullingMask = 0xBE37;  // the thermal view's mask: no layer 14
+    const Image without = Frame();
+    EXPECT_TRUE(PixelNear(without, kWidth / 2, kHeight / 2, kBlue));
+    // The object on layer 0 stays.
+    const Vec3 green = cam->WorldToScreenPoint({1.5f, 0, -5});
+    EXPECT_TRUE(PixelNear(without, static_cast<int>(green.x), kHeight - 1 - static_cast<int>(green.y),
+                          Color32{0, 255, 0, 255}));
+}
+
+TEST_F(RenderOffscreen, CamerasDrawInDepthOrderAndDepthClearDrawsOver) {
+    Camera* back = MakeCamera({0, 0, 0}, Color(0, 0, 1));
+    back->depth = 0;
+    back->cullingMask = Layers::Bit(0);
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)), 0);
+    Camera* front = MakeCamera({0, 0, 0}, Color(0, 1, 0));
+    front->depth = 1;
+    front->clearFlags = Camera::ClearFlags::Depth;
+    front->cullingMask = Layers::Bit(3);
+    front->rect = {0.5f, 0.0f, 0.5f, 1.0f};  // right half only
+    MakeBox({0, 0, -2}, {0.4f, 0.4f, 0.4f}, Unlit(Color(1, 1, 0)), 3);
+    const Image img = Frame();
+    // Left half: only the back camera (red box on blue).
+    EXPECT_TRUE(PixelNear(img, 2, kHeight / 2, kBlue));
+    EXPECT_TRUE(PixelNear(img, kWidth / 2 - 4, kHeight / 2, kRed));
+    // Right half: the front camera draws its yellow box over the back camera's picture.
+    EXPECT_TRUE(PixelNear(img, kWidth * 3 / 4, kHeight / 2, Color32{255, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(img, kWidth - 2, 2, kBlue));
+    EXPECT_EQ(Renderer::lastFrameStats().cameras, 2);
+}
+
+TEST_F(RenderOffscreen, SunLightsFacesTowardsItAndFogTintsDistance) {
+    MakeCamera({0, 0, 0}, Color(0, 0, 0));
+    auto* sunGo = GameObject::Create("Sun");
+    auto* sun = sunGo->AddComponent<Light>();
+    sun->color = Color(1, 1, 1);
+    sun->intensity = 1.0f;
+    sunGo->transform()->SetForward({0, 0, -1});  // light travels away from the camera: lights the box front
+    RenderSettings::ambientSkyColor = Color(0, 0, 0);
+    RenderSettings::ambientGroundColor = Color(0, 0, 0);
+    auto lit = Material::Create("Lit");
+    lit->SetColor(Color(0.5f, 0.5f, 0.5f));
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, lit);
+    Image img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, Color32{128, 128, 128, 255}));
+    sun->intensity = 0.5f;  // changed at run time
+    img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, Color32{64, 64, 64, 255}));
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(1, 1, 1);
+    RenderSettings::fogDensity = 0.2f;  // exp(-(0.2 * 4.75)^2) = 0.406 of the surface survives
+    img = Frame();
+    const Color32 c = img.Get(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(c.r, 64 * 0.406 + 255 * 0.594, 10);
+}
+
+TEST_F(RenderOffscreen, DrawListsAreDrawnOverTheSceneInsideTheirClip) {
+    MakeCamera();
+    DrawList2D under;
+    under.order = 0;
+    under.AddQuad({0, 0}, {48, 64}, {0, 0}, {1, 1}, Color32{255, 0, 0, 255});
+    DrawList2D over;
+    over.order = 5;
+    over.PushClip({0, 0, 24, 64});
+    over.AddQuad({0, 0}, {96, 64}, {0, 0}, {1, 1}, Color32{0, 255, 0, 255});
+    auto tex = std::make_shared<Image>(2, 1);
+    tex->Set(0, 0, {255, 255, 255, 255});
+    tex->Set(1, 0, {0, 0, 0, 255});
+    over.PopClip();
+    over.SetTexture(tex, false);
+    over.AddQuad({60, 0}, {96, 10}, {0, 0}, {1, 1}, Color32{255, 255, 255, 255});
+    over.Submit();  // submitted first, drawn last: order decides
+    under.Submit();
+    const Image img = Frame();
+    EXPECT_TRUE(PixelNear(img, 10, 30, Color32{0, 255, 0, 255}));     // clip of the green list
+    EXPECT_TRUE(PixelNear(img, 36, 30, kRed));                        // red list outside the clip
+    EXPECT_TRUE(PixelNear(img, 70, 30, kBlue));                       // the 3-D background
+    EXPECT_TRUE(PixelNear(img, 64, 5, Color32{255, 255, 255, 255}));  // texel 0, top rows
+    EXPECT_TRUE(PixelNear(img, 92, 5, Color32{0, 0, 0, 255}));        // texel 1
+    ASSERT_EQ(LastFrameDrawLists2D().size(), 2u);
+    EXPECT_EQ(LastFrameDrawLists2D()[0].order, 0);
+    // A changed image is uploaded again.
+    tex->Set(1, 0, {255, 0, 255, 255});
+    ++tex->revision;
+    over.Submit();
+    const Image again = Frame();
+    EXPECT_TRUE(PixelNear(again, 92, 5, Color32{255, 0, 255, 255}));
+}
+
+TEST_F(RenderOffscreen, LowQualityDrawsAtReducedResolutionButFillsTheScreen) {
+    MakeCamera();
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    QualitySettings::SetQualityLevel(2);
+    const Image img = Frame();
+    EXPECT_EQ(img.width, kWidth);
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
+    EXPECT_TRUE(PixelNear(img, 2, 2, kBlue));
+    EXPECT_TRUE(PixelNear(img, kWidth - 2, kHeight - 2, kBlue));
+}
+
+TEST_F(RenderOffscreen, MotionBlurKeepsPartOfThePreviousFrameUntilSwitchedOff) {
+    Camera* cam = MakeCamera();
+    auto* blur = cam->gameObject()->AddComponent<MotionBlur>();
+    blur->blurAmount = 0.5f;
+    MeshRenderer* box = MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    Frame();
+    box->gameObject()->SetActive(false);
+    Image img = Frame();
+    // Half of the red frame is still there.
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, Color32{128, 0, 128, 255}, 10));
+    blur->SetEnabled(false);
+    img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kBlue));
+}
+
+TEST_F(RenderOffscreen, SkinnedVerticesFollowTheirBone) {
+    MakeCamera();
+    auto* root = GameObject::Create("Animal");
+    auto* bone = GameObject::Create("Bone", root->transform());
+    MeshBuilder b;
+    b.bone = 0;
+    b.Box({0, 0, -5}, {1, 1, 0.5f});
+    auto* smr = root->AddComponent<SkinnedMeshRenderer>();
+    smr->sharedMesh = b.Build("part");
+    smr->bones = {Ref<Transform>(bone->transform())};
+    smr->bindposes = {Mat4(1.0f)};
+    smr->SetSharedMaterial(Unlit(Color(1, 0, 0)));
+    Image img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
+    bone->transform()->SetLocalPosition({2.0f, 0, 0});
+    img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kBlue));
+    EXPECT_EQ(smr->vertexCount(), 24);
+}
+
+TEST_F(RenderOffscreen, InstancesDrawInOneCallAndQualityThinsThem) {
+    MakeCamera();
+    MeshBuilder b;
+    b.Box({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* go = GameObject::Create("Bushes");
+    auto* ir = go->AddComponent<InstancedMeshRenderer>();
+    ir->mesh = b.Build("bush");
+    std::vector<Mat4> m;
+    for (int i = 0; i < 10; ++i) m.push_back(glm::translate(Mat4(1.0f), Vec3(-2.25f + i * 0.5f, 0, -6)));
+    ir->SetInstances(m);
+    ir->SetSharedMaterial(Unlit(Color(1, 0, 0)));
+    Frame();
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrameStats().instances, 10);
+    EXPECT_EQ(Renderer::lastFrameStats().triangles, 120);
+    QualitySettings::SetQualityLevel(2);
+    Frame();
+    EXPECT_EQ(Renderer::lastFrameStats().instances, 3);
+}
+
+TEST_F(RenderOffscreen, ScreenshotIsAValidPngOfTheScreenSize) {
+    MakeCamera();
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    Renderer::RenderFrame();
+    const std::string path = ::testing::TempDir() + "/render_shot.png";
+    std::string error;
+    ASSERT_TRUE(Renderer::SaveScreenshot(path, error)) << error;
+    Image back;
+    ASSERT_TRUE(ReadPng(path, back, error)) << error;
+    EXPECT_EQ(back.width, kWidth);
+    EXPECT_EQ(back.height, kHeight);
+    EXPECT_TRUE(PixelNear(back, kWidth / 2, kHeight / 2, kRed));
+    EXPECT_FALSE(Renderer::SaveScreenshot("/nonexistent-dir/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+TEST_F(RenderOffscreen, EveryShaderCompilesOnDesktopGL) {
+    std::string error;
+    EXPECT_TRUE(Renderer::CompileAllShaders(error)) << error;
+}
+
+// The phone path: the same sources as GLSL ES 3.00 on a GLES 3 context.
+class ShaderEs : public GLRenderTest {
+  protected:
+    static void SetUpTestSuite() { OpenWindow(true); }
+};
+
+TEST_F(ShaderEs, EveryShaderCompilesAsGlslEs300) {
+    ASSERT_NE(Renderer::deviceInfo().find("OpenGL ES"), std::string::npos) << Renderer::deviceInfo();
+    std::string error;
+    EXPECT_TRUE(Renderer::CompileAllShaders(error)) << error;
+}
+
+TEST_F(ShaderEs, KnownSceneDrawsTheSameOnGles) {
+    MakeCamera();
+    MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    const Image img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
+    EXPECT_TRUE(PixelNear(img, 2, 2, kBlue));
+}
+
+}  // namespace
