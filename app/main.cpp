@@ -11,6 +11,7 @@
 #include "platform/math/Random.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/text/Log.h"
+#include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -49,5 +50,8 @@ int main(int argc, char** argv) {
     const int status = RunHeadless(options);
     if (status == 0 && !options.autoplay) std::printf("%s\n", scenes::SummaryLine().c_str());
     std::fflush(stdout);
+    // Scenes go down in order (OnDisable, OnDestroy) before the process does.
+    engine::FrameLoop::Reset();
+    engine::KeyValueStore::Profile().Close();
     return status;
 }

@@ -18,9 +18,10 @@ struct Table {
     const ObjectTable::RemapTable* remap = nullptr;
 };
 
+// Never destroyed: objects held by other statics (scenes, caches) may die after it at exit.
 Table& TheTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 
 uint32_t TakeSlot(Table& t) {
