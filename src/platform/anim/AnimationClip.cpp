@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/math/MathUtil.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 
 namespace engine {
@@ -75,6 +76,18 @@ std::optional<Quat> TransformTrack::SampleRotation(float time) const {
 std::optional<Vec3> TransformTrack::SampleScale(float time) const {
     return SampleKeys(scale, time, interpolation);
 }
+std::optional<float> FloatTrack::Sample(float time) const {
+    if (keys.empty()) return std::nullopt;
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe<float>& k) { return t < k.time; });
+    auto prev = next - 1;
+    const float span = next->time - prev->time;
+    const float u = span > 0.0f ? (time - prev->time) / span : 1.0f;
+    return prev->value + (next->value - prev->value) * Shape(u, interpolation);
+}
+
 float TransformTrack::LastKeyTime() const {
     return std::max({LastTime(position), LastTime(rotation), LastTime(scale)});
 }
@@ -106,6 +119,19 @@ void AnimationClip::ScaleKey(std::string_view path, float time, Vec3 value) {
     InsertKey(Track(path).scale, time, value);
 }
 
+void AnimationClip::FloatKey(std::string_view path, std::string_view property, float time, float value) {
+    for (auto& c : curves) {
+        if (c.path == path && c.property == property) {
+            InsertKey(c.keys, time, value);
+            return;
+        }
+    }
+    FloatTrack& c = curves.emplace_back();
+    c.path = std::string(path);
+    c.property = std::string(property);
+    InsertKey(c.keys, time, value);
+}
+
 void AnimationClip::AddEvent(float time, std::string function, MessageArg arg) {
     auto it = std::upper_bound(events.begin(), events.end(), time,
                                [](float t, const AnimationEvent& e) { return t < e.time; });
@@ -116,6 +142,8 @@ float AnimationClip::Length() const {
     if (length > 0.0f) return length;
     float last = 0.0f;
     for (const auto& track : tracks) last = std::max(last, track.LastKeyTime());
+    for (const auto& c : curves)
+        if (!c.keys.empty()) last = std::max(last, c.keys.back().time);
     for (const auto& event : events) last = std::max(last, event.time);
     return std::max(last, 0.0f);
 }
@@ -143,10 +171,12 @@ float AnimationClip::WrapTime(double playTime) const {
 
 Pose AnimationClip::SamplePose(float clipTime) const {
     Pose pose;
-    pose.reserve(tracks.size());
+    pose.bones.reserve(tracks.size());
     for (const auto& track : tracks)
-        pose.push_back(BonePose{track.path, track.SamplePosition(clipTime), track.SampleRotation(clipTime),
-                                track.SampleScale(clipTime)});
+        pose.bones.push_back(BonePose{track.path, track.SamplePosition(clipTime),
+                                      track.SampleRotation(clipTime), track.SampleScale(clipTime)});
+    for (const auto& c : curves)
+        if (auto v = c.Sample(clipTime)) pose.properties.push_back(PropertyValue{c.path, c.property, *v});
     return pose;
 }
 
@@ -157,11 +187,11 @@ void AnimationClip::Sample(Transform& root, float clipTime) const {
 Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     weight = std::clamp(weight, 0.0f, 1.0f);
     Pose out = a;
-    for (const auto& bone : b) {
-        auto it =
-            std::find_if(out.begin(), out.end(), [&](const BonePose& p) { return p.path == bone.path; });
-        if (it == out.end()) {
-            out.push_back(bone);
+    for (const auto& bone : b.bones) {
+        auto it = std::find_if(out.bones.begin(), out.bones.end(),
+                               [&](const BonePose& p) { return p.path == bone.path; });
+        if (it == out.bones.end()) {
+            out.bones.push_back(bone);
             continue;
         }
         if (bone.position)
@@ -170,17 +200,48 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
             it->rotation = it->rotation ? Mix(*it->rotation, *bone.rotation, weight) : *bone.rotation;
         if (bone.scale) it->scale = it->scale ? Mix(*it->scale, *bone.scale, weight) : *bone.scale;
     }
+    for (const auto& p : b.properties) {
+        auto it = std::find_if(out.properties.begin(), out.properties.end(), [&](const PropertyValue& q) {
+            return q.path == p.path && q.property == p.property;
+        });
+        if (it == out.properties.end())
+            out.properties.push_back(p);
+        else
+            it->value += (p.value - it->value) * weight;
+    }
     return out;
 }
 
 void ApplyPose(Transform& root, const Pose& pose) {
-    for (const auto& bone : pose) {
+    for (const auto& bone : pose.bones) {
         Transform* target = bone.path.empty() ? &root : root.Find(bone.path);
         if (!target) continue;
         if (bone.position) target->SetLocalPosition(*bone.position);
         if (bone.rotation) target->SetLocalRotation(*bone.rotation);
         if (bone.scale) target->SetLocalScale(*bone.scale);
     }
+    for (const auto& p : pose.properties) {
+        Transform* target = p.path.empty() ? &root : root.Find(p.path);
+        if (target && target->gameObject())
+            AnimatedProperties::Set(*target->gameObject(), p.property, p.value);
+    }
+}
+
+namespace {
+std::map<std::string, AnimatedProperties::Setter, std::less<>>& Setters() {
+    static auto* setters = new std::map<std::string, AnimatedProperties::Setter, std::less<>>();
+    return *setters;
+}
+}  // namespace
+
+void AnimatedProperties::Register(std::string name, Setter setter) {
+    Setters()[std::move(name)] = std::move(setter);
+}
+
+bool AnimatedProperties::Set(GameObject& object, std::string_view property, float value) {
+    auto& setters = Setters();
+    auto it = setters.find(property);
+    return it != setters.end() && it->second && it->second(object, value);
 }
 
 void AnimationClips::Register(std::shared_ptr<const AnimationClip> clip) {

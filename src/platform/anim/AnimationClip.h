@@ -28,7 +28,11 @@
 //   keeps playing.
 // - Events fire when playback passes their time (once per pass, also on each loop); the function
 //   name is a named operation called on the animated object, or on the first child that answers.
+// - Float tracks animate a named property of an object below the animated one (an interface
+//   fade's "alpha", a gauge's "fill"): the property is set through AnimatedProperties, where the
+//   module that owns the component registers a setter for the name.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +70,16 @@ struct TransformTrack {
     float LastKeyTime() const;
 };
 
+// A float property of the object at `path` (see AnimatedProperties).
+struct FloatTrack {
+    std::string path;
+    std::string property;
+    KeyInterpolation interpolation = KeyInterpolation::Linear;
+    std::vector<Keyframe<float>> keys;
+
+    std::optional<float> Sample(float time) const;
+};
+
 struct AnimationEvent {
     float time = 0.0f;
     std::string function;  // a named operation (see platform/object/Operations.h)
@@ -79,7 +93,16 @@ struct BonePose {
     std::optional<Quat> rotation;
     std::optional<Vec3> scale;
 };
-using Pose = std::vector<BonePose>;
+struct PropertyValue {
+    std::string path;
+    std::string property;
+    float value = 0.0f;
+};
+struct Pose {
+    std::vector<BonePose> bones;
+    std::vector<PropertyValue> properties;
+    bool empty() const { return bones.empty() && properties.empty(); }
+};
 
 class AnimationClip {
   public:
@@ -91,6 +114,7 @@ class AnimationClip {
     WrapMode wrapMode = WrapMode::Once;
     float frameRate = 30.0f;  // informational: how densely a baked clip was keyed
     std::vector<TransformTrack> tracks;
+    std::vector<FloatTrack> curves;
     std::vector<AnimationEvent> events;  // kept sorted by time
 
     // The track of `path`, created when missing.
@@ -101,6 +125,7 @@ class AnimationClip {
     void RotationKey(std::string_view path, float time, Quat value);
     void RotationKeyEuler(std::string_view path, float time, Vec3 degrees);  // engine Euler order
     void ScaleKey(std::string_view path, float time, Vec3 value);
+    void FloatKey(std::string_view path, std::string_view property, float time, float value);
     void AddEvent(float time, std::string function, MessageArg arg = {});
 
     // The duration in seconds (never negative).
@@ -119,8 +144,20 @@ class AnimationClip {
 // Blends `b` into `a` by `weight` (0 = a, 1 = b); bones or channels present in only one side
 // keep that side's value.
 Pose BlendPoses(const Pose& a, const Pose& b, float weight);
-// Writes a pose onto the bones below `root`.
+// Writes a pose onto the bones below `root` (and its properties through AnimatedProperties).
 void ApplyPose(Transform& root, const Pose& pose);
+
+// Setters for the float properties that clips animate, by name ("alpha", "fill", ...). The
+// module that owns a component registers its properties once; a name registered again replaces
+// the setter. A setter returns false when the object has nothing that takes the property.
+class GameObject;
+class AnimatedProperties {
+  public:
+    using Setter = std::function<bool(GameObject&, float)>;
+    static void Register(std::string name, Setter setter);
+    // False when the name is unknown or the object has nothing that takes it.
+    static bool Set(GameObject& object, std::string_view property, float value);
+};
 
 using ClipPtr = std::shared_ptr<const AnimationClip>;
 
