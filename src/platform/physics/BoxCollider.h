@@ -9,6 +9,8 @@ class BoxCollider final : public Collider {
     Vec3 size{1.0f};    // metres, full extents before the transform's scale [> 0]
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    uint64_t ShapeDigest() const override;
+    Vec3 ClosestPointInShape(Vec3 p, Vec3 lossyScale) const override;
     Vec3 ShapeCenter() const override { return center; }
 };
 

@@ -11,6 +11,8 @@ class CapsuleCollider final : public Collider {
     int direction = 1;    // axis of the capsule: 0 = X, 1 = Y, 2 = Z
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    uint64_t ShapeDigest() const override;
+    Vec3 ClosestPointInShape(Vec3 p, Vec3 lossyScale) const override;
     Vec3 ShapeCenter() const override { return center; }
 };
 

@@ -31,8 +31,6 @@ class CharacterController final : public Collider {
 
     // Moves by `motion` (metres, world axes) with collisions. Returns what the capsule touched.
     uint8_t Move(Vec3 motion);
-    // Move(speed * frame time) without vertical motion except gravity's snap; speed in m/s.
-    bool SimpleMove(Vec3 speed);
 
     bool isGrounded() const { return grounded_; }
     uint8_t collisionFlags() const { return flags_; }
@@ -40,14 +38,20 @@ class CharacterController final : public Collider {
     Vec3 velocity() const { return velocity_; }
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    uint64_t ShapeDigest() const override;
+    Vec3 ClosestPointInShape(Vec3 p, Vec3 lossyScale) const override;
     Vec3 ShapeCenter() const override { return center; }
 
   private:
+    struct Sweep;
+    Sweep SweepTo(Vec3 from, Vec3 to) const;
+    Vec3 Recover(Vec3 pos) const;
+    bool GroundWalkable(const Sweep& s, Vec3 axis, float cosSlope) const;
+    bool OnGround(Vec3 pos, float cosSlope) const;
+
     bool grounded_ = false;
     uint8_t flags_ = kCollidedNone;
     Vec3 velocity_{0.0f};
-    float shapeHeight_ = 0.0f;  // height/radius the current Bullet shape was made with
-    float shapeRadius_ = 0.0f;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // Pairs of two static colliders never report. A collider that is disabled or destroyed while
 // overlapping is dropped without an exit call.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/math/MathTypes.h"
@@ -24,7 +25,8 @@ namespace engine {
 class Rigidbody;
 namespace physics_detail {
 struct Body;
-}
+class World;
+}  // namespace physics_detail
 
 // Axis-aligned box in world space.
 struct Bounds {
@@ -37,8 +39,10 @@ struct Bounds {
 
 class Collider : public Component {
   public:
-    bool isTrigger = false;  // overlaps are reported, nothing is blocked
-    bool isStatic = false;   // never moves after it is enabled (call Physics::SyncTransforms if it does)
+    bool isTrigger = false;   // overlaps are reported, nothing is blocked
+    bool isStatic = false;    // never moves or changes once placed (else call RefreshShape)
+    float friction = 0.6f;    // [>= 0]; combined with the other surface's by product
+    float bounciness = 0.5f;  // restitution [0 .. 1]; combined by product
 
     Collider() = default;
     Collider(const Collider& other);
@@ -54,17 +58,23 @@ class Collider : public Component {
     // The point of this collider nearest to `point` (the point itself when it is inside).
     Vec3 ClosestPoint(Vec3 point) const;
 
-    // Rebuilds the shape after a field (size, radius, centre...) was changed while enabled.
+    // Rebuilds the shape of a static collider whose fields (size, radius, centre, trigger...) were
+    // changed after it was placed. Non-static colliders notice such changes by themselves.
     void RefreshShape();
 
-    // Internal: the Bullet shape in the collider's own (unscaled) frame, and the local offset of
-    // that frame from the transform's origin. Scale is applied by the world.
+    // Internal. The shape is made when the collider is first needed (the next query or step), so
+    // fields set right after AddComponent apply. CreateShape builds it with the transform's scale
+    // applied, in a frame at ShapeCenter (object axes, unscaled) from the transform's origin.
     virtual std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const = 0;
     virtual Vec3 ShapeCenter() const { return Vec3(0.0f); }
+    // A digest of the shape fields; a change rebuilds the shape.
+    virtual uint64_t ShapeDigest() const = 0;
+    // Nearest point of the shape to `p`, both in the shape frame (scaled units).
+    virtual Vec3 ClosestPointInShape(Vec3 p, Vec3 lossyScale) const;
     physics_detail::Body* body() const { return body_; }
 
   protected:
-    friend struct physics_detail::Body;
+    friend class physics_detail::World;
     physics_detail::Body* body_ = nullptr;  // owned by the world while enabled
 };
 

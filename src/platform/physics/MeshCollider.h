@@ -16,6 +16,7 @@ class MeshCollider final : public Collider {
     bool convex = false;            // use the convex hull of the vertices
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    uint64_t ShapeDigest() const override;
 };
 
 }  // namespace engine

@@ -31,9 +31,11 @@ class Rigidbody final : public Component {
     float friction = 0.6f;     // [>= 0]
     float bounciness = 0.2f;   // restitution [0 .. 1]
 
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody& other);  // a copy is a new body
+    ~Rigidbody() override;
     void OnEnable() override;
     void OnDisable() override;
-    ~Rigidbody() override;
 
     Vec3 velocity() const;
     void SetVelocity(Vec3 v);

@@ -9,6 +9,8 @@ class SphereCollider final : public Collider {
     float radius = 0.5f;  // metres before scale (the largest scale axis applies) [> 0]
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    uint64_t ShapeDigest() const override;
+    Vec3 ClosestPointInShape(Vec3 p, Vec3 lossyScale) const override;
     Vec3 ShapeCenter() const override { return center; }
 };
 

@@ -16,6 +16,7 @@ class TerrainCollider final : public Collider {
     std::shared_ptr<const Heightfield> terrain;
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
+    uint64_t ShapeDigest() const override;
     Vec3 ShapeCenter() const override;
 };
 

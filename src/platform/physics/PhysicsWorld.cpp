@@ -1,0 +1,556 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/text/Log.h"
+#include "platform/time/FrameLoop.h"
+
+namespace engine::physics_detail {
+namespace {
+
+Vec3 ScaleOf(const Mat4& m) {
+    return Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+}
+
+Quat RotationOf(const Mat4& m, Vec3 scale) {
+    Mat3 r(Vec3(m[0]) / std::max(scale.x, 1e-12f), Vec3(m[1]) / std::max(scale.y, 1e-12f),
+           Vec3(m[2]) / std::max(scale.z, 1e-12f));
+    return glm::normalize(glm::quat_cast(r));
+}
+
+bool NearlySame(Vec3 a, Vec3 b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
+
+int LayerOf(const Body& b) {
+    const Component* c = b.collider ? static_cast<const Component*>(b.collider) : b.rigidbody;
+    return c && c->gameObject() ? c->gameObject()->layer : 0;
+}
+
+Rigidbody* RigidOf(const Body& b) {
+    if (b.rigidbody) return b.rigidbody;
+    return b.collider ? b.collider->attachedRigidbody() : nullptr;
+}
+
+bool IsDynamicRigid(const Body& b) {
+    return b.rigidbody && !b.kinematic;
+}
+
+// Decides which pairs the broadphase keeps: contacts for moving rigid bodies, overlaps for
+// triggers, nothing between two pieces of static scenery.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const auto* b0 = static_cast<const Body*>(o0->getUserPointer());
+        const auto* b1 = static_cast<const Body*>(o1->getUserPointer());
+        if (!b0 || !b1) return false;
+        if (b0->isStatic && b1->isStatic) return false;
+        const int l0 = LayerOf(*b0), l1 = LayerOf(*b1);
+        if (World::Get().ignoreMask[l0 & 31] & (1u << (l1 & 31))) return false;
+        Rigidbody* r0 = RigidOf(*b0);
+        if (r0 && r0 == RigidOf(*b1)) return false;
+        if (IsDynamicRigid(*b0) || IsDynamicRigid(*b1)) return true;
+        return b0->isTrigger || b1->isTrigger;
+    }
+};
+
+uint64_t PairKey(const Collider* a, const Collider* b) {
+    uint64_t ia = a->handle().index, ib = b->handle().index;
+    if (ia > ib) std::swap(ia, ib);
+    return (ia << 32) | ib;
+}
+
+void SendTrigger(Collider& self, Collider& other, bool enter) {
+    const char* op = enter ? "OnTriggerEnter" : "OnTriggerExit";
+    Ref<Collider> otherRef(&other);
+    auto deliver = [&](GameObject* go) {
+        if (!go) return;
+        Collider* o = otherRef.get();
+        if (!o) return;
+        go->SendMessage(op, MessageArg(o->gameObject()));
+        std::vector<Ref<Component>> listeners;
+        for (const auto& c : go->components())
+            if (dynamic_cast<TriggerListener*>(c.get())) listeners.emplace_back(c.get());
+        for (auto& ref : listeners) {
+            Component* c = ref.get();
+            o = otherRef.get();
+            if (!c || !o || !c->isActiveAndEnabled()) continue;
+            auto* l = dynamic_cast<TriggerListener*>(c);
+            if (enter)
+                l->OnTriggerEnter(*o);
+            else
+                l->OnTriggerExit(*o);
+        }
+    };
+    Ref<GameObject> own(self.gameObject());
+    Rigidbody* rb = self.attachedRigidbody();
+    Ref<GameObject> rbObject(rb ? rb->gameObject() : nullptr);
+    deliver(own.get());
+    if (rbObject.get() && rbObject.get() != own.get()) deliver(rbObject.get());
+}
+
+}  // namespace
+
+World& World::Get() {
+    // Never destroyed: colliders may still be torn down while the process exits.
+    static World* world = new World();
+    return *world;
+}
+
+World::World() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    // Sleeping (static) objects keep their boxes: no per-step work for scenery.
+    world_->setForceUpdateAllAabbs(false);
+    // Bullet lets swept (fast, small) bodies sink 4 cm into what they hit; a shell is 2 cm thick.
+    world_->getDispatchInfo().m_allowedCcdPenetration = 0.002f;
+    filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    std::fill(std::begin(ignoreMask), std::end(ignoreMask), 0u);
+}
+
+World::~World() = default;
+
+void World::EnsureHook() {
+    if (hooked_) return;
+    hookId_ =
+        FrameLoop::AddHook(FramePhase::Physics, [](double dt) { World::Get().Step(static_cast<float>(dt)); });
+    hooked_ = true;
+}
+
+void World::MaybeDropHook() {
+    if (!hooked_ || !colliders_.empty() || !rigids_.empty() || !pendingColliders_.empty() ||
+        !pendingRigids_.empty())
+        return;
+    FrameLoop::RemoveHook(hookId_);
+    hooked_ = false;
+    overlaps_.clear();
+}
+
+void World::Register(Collider* c) {
+    if (colliders_.count(c) ||
+        std::find(pendingColliders_.begin(), pendingColliders_.end(), c) != pendingColliders_.end())
+        return;
+    pendingColliders_.push_back(c);
+    EnsureHook();
+}
+
+void World::Unregister(Collider* c) {
+    std::erase(pendingColliders_, c);
+    if (colliders_.count(c)) DestroyCollider(c);
+    MaybeDropHook();
+}
+
+void World::Register(Rigidbody* rb) {
+    if (rigids_.count(rb) ||
+        std::find(pendingRigids_.begin(), pendingRigids_.end(), rb) != pendingRigids_.end())
+        return;
+    pendingRigids_.push_back(rb);
+    EnsureHook();
+}
+
+void World::Unregister(Rigidbody* rb) {
+    std::erase(pendingRigids_, rb);
+    if (rigids_.count(rb)) DestroyRigid(rb);
+    MaybeDropHook();
+}
+
+void World::RefreshCollider(Collider* c) {
+    FlushPending();
+    auto it = colliders_.find(c);
+    if (it == colliders_.end()) return;
+    // Keep its trigger overlaps: the collider is the same one with a new shape.
+    auto saved = overlaps_;
+    DestroyCollider(c);
+    CreateCollider(c);
+    for (auto& [key, pair] : saved)
+        if (pair.a.get() && pair.b.get() && pair.a->body() && pair.b->body()) overlaps_.emplace(key, pair);
+}
+
+void World::RefreshRigidbody(Rigidbody* rb) {
+    FlushPending();
+    auto it = rigids_.find(rb);
+    if (it != rigids_.end()) RebuildCompound(*it->second);
+}
+
+void World::FlushPending() {
+    if (pendingRigids_.empty() && pendingColliders_.empty()) return;
+    // Bodies first, so that their colliders join them instead of standing alone.
+    auto rigids = std::move(pendingRigids_);
+    pendingRigids_.clear();
+    for (Rigidbody* rb : rigids) CreateRigid(rb);
+    auto colliders = std::move(pendingColliders_);
+    pendingColliders_.clear();
+    for (Collider* c : colliders) CreateCollider(c);
+}
+
+void World::PrepareQuery() {
+    FlushPending();
+    if (Physics::autoSyncTransforms) SyncAll();
+}
+
+btTransform World::ShapeFrame(const Collider& c, const Mat4& world, Vec3 scale) {
+    const Vec3 p = Vec3(world * Vec4(c.ShapeCenter(), 1.0f));
+    const Quat q = RotationOf(world, scale);
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+void World::CreateCollider(Collider* c) {
+    if (!c->gameObject() || colliders_.count(c)) return;
+    auto owned = std::make_unique<Body>();
+    Body& b = *owned;
+    b.collider = c;
+    const Mat4 m = c->transform()->localToWorldMatrix();
+    b.placed = m;
+    b.placedScale = ScaleOf(m);
+    b.shape = c->CreateShape(b.placedScale);
+    b.digest = c->ShapeDigest();
+    b.isStatic = c->isStatic;
+    b.isTrigger = c->isTrigger;
+    b.kinematic = !c->isStatic;
+    c->body_ = &b;
+    colliders_.emplace(c, std::move(owned));
+    if (!b.shape) {
+        Log::Warning("Physics: collider on '" + c->gameObject()->name +
+                     "' has no usable shape; it is ignored");
+        return;
+    }
+    const bool joins = !c->isTrigger && !dynamic_cast<CharacterController*>(c);
+    Rigidbody* rb = joins ? c->attachedRigidbody() : nullptr;
+    if (auto it = rb ? rigids_.find(rb) : rigids_.end(); it != rigids_.end()) {
+        b.owner = it->second.get();
+        b.owner->children.push_back(&b);
+        RebuildCompound(*b.owner);
+    } else {
+        AddStandalone(b);
+    }
+}
+
+void World::AddStandalone(Body& b) {
+    Collider* c = b.collider;
+    b.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = b.object.get();
+    o->setCollisionShape(b.shape.get());
+    o->setUserPointer(&b);
+    int flags = b.isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (dynamic_cast<CharacterController*>(c)) flags |= btCollisionObject::CF_CHARACTER_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setFriction(c->friction);
+    o->setRestitution(c->bounciness);
+    o->setWorldTransform(ShapeFrame(*c, b.placed, b.placedScale));
+    world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (b.isStatic) {
+        o->forceActivationState(ISLAND_SLEEPING);
+    } else {
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        movers_.push_back(&b);
+    }
+}
+
+void World::DestroyCollider(Collider* c) {
+    auto it = colliders_.find(c);
+    if (it == colliders_.end()) return;
+    Body& b = *it->second;
+    if (b.owner) {
+        std::erase(b.owner->children, &b);
+        Body* owner = b.owner;
+        b.owner = nullptr;
+        RebuildCompound(*owner);
+    } else if (b.object) {
+        world_->removeCollisionObject(b.object.get());
+    }
+    std::erase(movers_, &b);
+    std::erase_if(overlaps_,
+                  [c](const auto& kv) { return kv.second.a.get() == c || kv.second.b.get() == c; });
+    c->body_ = nullptr;
+    colliders_.erase(it);
+}
+
+void World::CreateRigid(Rigidbody* rb) {
+    if (!rb->gameObject() || rigids_.count(rb)) return;
+    auto owned = std::make_unique<Body>();
+    Body& b = *owned;
+    b.rigidbody = rb;
+    rb->SetShapeOwner(&b);
+    rigids_.emplace(rb, std::move(owned));
+    // Colliders already standing alone below it join the body.
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>()) {
+        if (c->isTrigger || dynamic_cast<CharacterController*>(c) || c->attachedRigidbody() != rb) continue;
+        auto cit = colliders_.find(c);
+        if (cit == colliders_.end() || !cit->second->shape) continue;
+        Body& cb = *cit->second;
+        if (cb.object) {
+            world_->removeCollisionObject(cb.object.get());
+            cb.object.reset();
+            std::erase(movers_, &cb);
+        }
+        cb.owner = &b;
+        b.children.push_back(&cb);
+    }
+    movers_.push_back(&b);
+    RebuildCompound(b);
+}
+
+void World::DestroyRigid(Rigidbody* rb) {
+    auto it = rigids_.find(rb);
+    if (it == rigids_.end()) return;
+    Body& b = *it->second;
+    if (b.object) world_->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
+    std::erase(movers_, &b);
+    rb->SetShapeOwner(nullptr);
+    auto children = b.children;
+    for (Body* child : children) {
+        child->owner = nullptr;
+        child->placed = child->collider->transform()->localToWorldMatrix();
+        child->placedScale = ScaleOf(child->placed);
+        AddStandalone(*child);
+    }
+    rigids_.erase(it);
+}
+
+static uint64_t RigidDigest(const Rigidbody& rb) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        h = (h ^ u) * 1099511628211ull;
+    };
+    mix(rb.mass);
+    mix(rb.drag);
+    mix(rb.angularDrag);
+    mix(rb.friction);
+    mix(rb.bounciness);
+    mix(rb.useGravity ? 1.0f : 0.0f);
+    mix(rb.isKinematic ? 1.0f : 0.0f);
+    return h;
+}
+
+void World::RebuildCompound(Body& b) {
+    Rigidbody* rb = b.rigidbody;
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    if (b.object) {
+        auto* old = static_cast<btRigidBody*>(b.object.get());
+        linear = old->getLinearVelocity();
+        angular = old->getAngularVelocity();
+        world_->removeRigidBody(old);
+        b.object.reset();
+    }
+    const Mat4 m = rb->transform()->localToWorldMatrix();
+    const Vec3 scale = ScaleOf(m);
+    const btTransform frame(ToBt(RotationOf(m, scale)), ToBt(Vec3(m[3])));
+    const btTransform inverse = frame.inverse();
+    b.compound = std::make_unique<btCompoundShape>();
+    for (Body* child : b.children) {
+        Collider* c = child->collider;
+        const Mat4 cm = c->transform()->localToWorldMatrix();
+        const Vec3 cs = ScaleOf(cm);
+        if (!NearlySame(cs, child->placedScale)) {
+            child->shape = c->CreateShape(cs);
+            child->placedScale = cs;
+        }
+        child->placed = cm;
+        if (child->shape) b.compound->addChildShape(inverse * ShapeFrame(*c, cm, cs), child->shape.get());
+    }
+    b.kinematic = rb->isKinematic;
+    b.digest = RigidDigest(*rb);
+    const float mass = b.kinematic ? 0.0f : std::max(rb->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f && b.compound->getNumChildShapes() > 0) {
+        if (b.compound->getNumChildShapes() == 1)
+            b.compound->getChildShape(0)->calculateLocalInertia(mass, inertia);
+        else
+            b.compound->calculateLocalInertia(mass, inertia);
+    }
+    // One collider at the body's own origin is used as it is: Bullet sweeps only convex shapes
+    // against fast motion, and a compound is not convex.
+    btCollisionShape* shape = b.compound.get();
+    if (b.compound->getNumChildShapes() == 1) {
+        const btTransform& local = b.compound->getChildTransform(0);
+        if (local.getOrigin().length2() < 1e-10f && local.getRotation().getAngle() < 1e-5f)
+            shape = b.compound->getChildShape(0);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = frame;
+    info.m_friction = rb->friction;
+    info.m_restitution = rb->bounciness;
+    info.m_linearDamping = std::clamp(rb->drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(rb->angularDrag, 0.0f, 1.0f);
+    // Round things (shells) would otherwise roll for ever.
+    info.m_rollingFriction = 0.02f;
+    info.m_spinningFriction = 0.02f;
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&b);
+    if (b.kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body->setLinearVelocity(linear);
+        body->setAngularVelocity(angular);
+    }
+    if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Small fast things (shells, bullets) would pass through the ground between two steps.
+    if (b.compound->getNumChildShapes() > 0) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 ext = (hi - lo) * 0.5f;
+        const float smallest = std::min({ext.x(), ext.y(), ext.z()});
+        body->setCcdMotionThreshold(smallest);
+        body->setCcdSweptSphereRadius(smallest * 0.8f);
+    }
+    world_->addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!rb->useGravity) body->setGravity(btVector3(0, 0, 0));
+    b.placed = m;
+    b.object = std::move(body);
+}
+
+void World::PlaceCollider(Body& b) {
+    Collider* c = b.collider;
+    const Mat4 m = c->transform()->localToWorldMatrix();
+    const Vec3 s = ScaleOf(m);
+    b.placed = m;
+    if (!NearlySame(s, b.placedScale) && b.object) {
+        b.placedScale = s;
+        b.shape = c->CreateShape(s);
+        if (!b.shape) return;
+        world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+            b.object->getBroadphaseHandle(), dispatcher_.get());
+        b.object->setCollisionShape(b.shape.get());
+    }
+    if (!b.object) return;
+    b.object->setWorldTransform(ShapeFrame(*c, m, b.placedScale));
+    if (b.object->getBroadphaseHandle()) world_->updateSingleAabb(b.object.get());
+}
+
+void World::SyncBody(Body& b) {
+    if (b.collider) {
+        Collider* c = b.collider;
+        if (c->ShapeDigest() != b.digest || c->isTrigger != b.isTrigger || c->isStatic != b.isStatic) {
+            RefreshCollider(c);
+            return;
+        }
+        if (c->transform()->localToWorldMatrix() != b.placed) PlaceCollider(b);
+        return;
+    }
+    Rigidbody* rb = b.rigidbody;
+    if (RigidDigest(*rb) != b.digest) {
+        RebuildCompound(b);
+        return;
+    }
+    const Mat4 m = rb->transform()->localToWorldMatrix();
+    if (m == b.placed || !b.object) return;
+    // Moved by hand: teleport the body (velocity is kept).
+    const Vec3 scale = ScaleOf(m);
+    const btTransform frame(ToBt(RotationOf(m, scale)), ToBt(Vec3(m[3])));
+    auto* body = static_cast<btRigidBody*>(b.object.get());
+    body->setWorldTransform(frame);
+    body->setInterpolationWorldTransform(frame);
+    if (!b.kinematic) body->activate(true);
+    world_->updateSingleAabb(body);
+    b.placed = m;
+}
+
+void World::SyncAll() {
+    FlushPending();
+    // A sync can rebuild bodies (and so edit movers_): walk a copy.
+    auto movers = movers_;
+    for (Body* b : movers)
+        if (std::find(movers_.begin(), movers_.end(), b) != movers_.end()) SyncBody(*b);
+}
+
+void World::WriteBack() {
+    for (Body* b : movers_) {
+        if (!b->rigidbody || b->kinematic || !b->object || !b->object->isActive()) continue;
+        const btTransform& t = b->object->getWorldTransform();
+        Transform* tr = b->rigidbody->transform();
+        tr->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+        b->placed = tr->localToWorldMatrix();
+    }
+}
+
+void World::UpdateTriggers() {
+    std::map<uint64_t, Pair> current;
+    std::vector<uint64_t> order;
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const auto* b0 = static_cast<const Body*>(m->getBody0()->getUserPointer());
+        const auto* b1 = static_cast<const Body*>(m->getBody1()->getUserPointer());
+        if (!b0 || !b1) continue;
+        if (!(b0->isTrigger || b1->isTrigger)) continue;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (p.getDistance() > 0.0f) continue;
+            Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
+            Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const uint64_t key = PairKey(c0, c1);
+            if (current.count(key)) continue;
+            // The trigger first, so that its object is told first.
+            if (!c0->isTrigger) std::swap(c0, c1);
+            current.emplace(key, Pair{Ref<Collider>(c0), Ref<Collider>(c1)});
+            order.push_back(key);
+        }
+    }
+    std::vector<std::pair<Pair, bool>> events;
+    for (uint64_t key : order)
+        if (!overlaps_.count(key)) events.emplace_back(current[key], true);
+    std::vector<uint64_t> gone;
+    for (auto& [key, pair] : overlaps_)
+        if (!current.count(key)) events.emplace_back(pair, false);
+    overlaps_.clear();
+    for (auto& [key, pair] : current) overlaps_.emplace(key, pair);
+    for (auto& [pair, enter] : events) {
+        Collider* a = pair.a.get();
+        Collider* b = pair.b.get();
+        if (!a || !b || !a->body() || !b->body()) continue;
+        SendTrigger(*a, *b, enter);
+        a = pair.a.get();
+        b = pair.b.get();
+        if (!a || !b || !a->body() || !b->body()) continue;
+        SendTrigger(*b, *a, enter);
+    }
+}
+
+void World::Step(float seconds) {
+    FlushPending();
+    SyncAll();
+    if (seconds > 0.0f) world_->stepSimulation(seconds, 0);
+    WriteBack();
+    UpdateTriggers();
+}
+
+Collider* World::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    const auto* b = static_cast<const Body*>(object->getUserPointer());
+    if (!b) return nullptr;
+    if (b->collider) return b->collider;
+    if (b->children.size() == 1) return b->children[0]->collider;
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size()))
+        return b->children[childIndex]->collider;
+    return nullptr;
+}
+
+int World::activeObjectCount() const {
+    int count = 0;
+    const auto& objects = world_->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->isActive()) ++count;
+    return count;
+}
+
+}  // namespace engine::physics_detail
