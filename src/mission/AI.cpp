@@ -1,0 +1,259 @@
+#include "mission/AI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "menu/SoundController.h"
+#include "mission/GameController.h"
+#include "mission/GameplayUI.h"
+#include "platform/anim/Animator.h"
+#include "platform/math/MathUtil.h"
+#include "platform/math/Random.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/text/Log.h"
+#include "platform/time/Time.h"
+#include "player/ActionCamera.h"
+#include "player/playercontroller.h"
+
+namespace HX {
+
+using engine::Vec3;
+
+const AIParameters& AIParameters::Get() {
+    static const AIParameters ids{
+        engine::Animator::StringToHash("Speed"),  engine::Animator::StringToHash("State"),
+        engine::Animator::StringToHash("Death"),  engine::Animator::StringToHash("End"),
+        engine::Animator::StringToHash("Attack"),
+    };
+    return ids;
+}
+
+void AI::RegisterOperations(engine::OperationTable& ops) {
+    ops.Add("OnActionCamera", &AI::OnActionCamera);
+    ops.Add("OnAlert", &AI::OnAlert);
+    ops.Add("OnTragetMove", &AI::OnTragetMove);
+}
+
+void AI::Start() {
+    Value = Max;
+    IsAlive = true;
+    anim = gameObject()->GetComponent<engine::Animator>();
+    agent = gameObject()->GetComponent<engine::NavAgent>();
+    StartRotaton();
+    GameController* controller = GameController::Instance();
+    engine::Ref<AI> self(this);
+    alertSubscription.id = controller->Alert.Add([self](int index) {
+        if (auto* a = self.get()) a->OnAlert(index);
+    });
+    moveSubscription.id = controller->OnMove.Add([self](int index) {
+        if (auto* a = self.get()) a->OnTragetMove(index);
+    });
+    // Starts the walk of animals that walk during the intro.
+    OnTragetMove(static_cast<int>(OnTraget::GamePlay));
+}
+
+void AI::OnDestroy() {
+    LeaveAlert();
+    LeaveMove();
+}
+
+void AI::LeaveAlert() {
+    if (alertSubscription.id == 0) return;
+    if (auto* controller = GameController::Existing()) controller->Alert.Remove(alertSubscription.id);
+    alertSubscription.id = 0;
+}
+
+void AI::LeaveMove() {
+    if (moveSubscription.id == 0) return;
+    if (auto* controller = GameController::Existing()) controller->OnMove.Remove(moveSubscription.id);
+    moveSubscription.id = 0;
+}
+
+bool AI::AgentEnabled() const {
+    auto* a = agent.get();
+    return a && a->enabled();
+}
+
+bool AI::AnimEnabled() const {
+    auto* a = anim.get();
+    return a && a->enabled();
+}
+
+void AI::SetState(int state) {
+    if (auto* a = anim.get()) a->SetInteger(AIParameters::Get().State, state);
+}
+
+void AI::StopAgent() {
+    if (AgentEnabled()) agent->Stop();
+}
+
+Vec3 AI::PlayerPosition() const {
+    auto* controller = GameController::Existing();
+    auto* player = controller ? controller->playerController.get() : nullptr;
+    return player ? player->transform()->position() : transform()->position();
+}
+
+void AI::StartRotaton() {
+    if (!Model.get() && transform()->childCount() > 0) Model = transform()->GetChild(0);
+    RayCastUpdateTimer = 1.0f;  // forces a probe now
+    if (auto* model = Model.get()) model->SetRotation(GetGroundRotation());
+}
+
+engine::Quat AI::GetGroundRotation() {
+    RayCastUpdateTimer += static_cast<float>(engine::Time::deltaTime());
+    engine::Transform* self = transform();
+    if (RayCastUpdateTimer >= RayCastUpdateSeconds) {
+        engine::RaycastHit hit;
+        const Vec3 origin = self->position() + engine::axis::Up * 0.25f;
+        if (engine::Physics::Raycast(origin, -self->up(), hit, 2.0f, groundLayer) &&
+            hit.transform() != self) {
+            RayCastUpdateTimer = 0.0f;
+            const float limit = MaxGroudSlopLimit;
+            SurfaceNormal = Vec3(std::clamp(hit.normal.x, -limit, limit), hit.normal.y,
+                                 std::clamp(hit.normal.z, -limit, limit));
+        }
+        // A miss keeps the timer running, so the next call probes again.
+    }
+    // Before the first accepted probe the normal is zero: no tilt (FromToRotation gives identity).
+    return engine::math::FromToRotation(engine::axis::Up, SurfaceNormal) * self->rotation();
+}
+
+bool AI::IsReached() {
+    if (!AgentEnabled()) return true;
+    if (auto* model = Model.get()) {
+        const float t = std::min(1.0f, static_cast<float>(engine::Time::deltaTime()) * GroundTurningSpeed);
+        model->SetRotation(engine::math::Slerp(model->rotation(), GetGroundRotation(), t));
+    }
+    engine::NavAgent* a = agent.get();
+    if (UpdatingPosition) a->SetDestination(PlayerPosition());
+    if (!a->hasPath()) return false;
+    return a->remainingDistance() < stoppingDistance && a->pathStatus() == engine::NavPathStatus::Complete;
+}
+
+float AI::Distance() const {
+    if (!AgentEnabled()) {
+        engine::Log::Debug("Distance :0");
+        return 0.0f;
+    }
+    return glm::distance(agent->destination(), transform()->position());
+}
+
+void AI::SetAgent(Vec3 target, float speed, float distance) {
+    if (!AgentEnabled() || !AnimEnabled() || !agent->isOnNavMesh()) return;
+    engine::NavAgent* a = agent.get();
+    a->isStopped = false;
+    stoppingDistance = distance;
+    // The agent brakes to a halt well inside the arrival radius, so the strict test of IsReached
+    // is met once it stands.
+    a->stoppingDistance = distance * 0.5f;
+    a->speed = speed;
+    a->SetDestination(target);
+    const AIParameters& ids = AIParameters::Get();
+    anim->SetInteger(ids.State, 1);
+    anim->SetFloat(ids.Speed, speed == WalkSpeed ? 1.0f : 2.0f);
+}
+
+void AI::OnTragetMove(int index) {
+    if (index != static_cast<int>(OnMove)) return;
+    if (startTarget.get()) StartRoutine(OnStart());
+    LeaveMove();
+}
+
+engine::Routine AI::OnStart() {
+    auto reached = [this] { return IsReached(); };
+    if (auto* start = startTarget.get()) SetAgent(start->position(), WalkSpeed, 0.3f);
+    co_await engine::WaitUntil(reached);
+    StopAgent();
+    SetState(0);
+    if (!IsRandomMove || !AgentEnabled()) co_return;
+    co_await engine::WaitForSeconds(engine::Random::Range(6, 10));
+    if (auto* home = nextTraget.get()) SetAgent(home->position(), WalkSpeed, 0.3f);
+    co_await engine::WaitUntil(reached);
+    StopAgent();
+    SetState(0);
+    co_await engine::WaitForSeconds(engine::Random::Range(6, 10));
+    StartRoutine(OnStart());
+}
+
+void AI::OnAlert(int index) {
+    if (!IsAlive || index != static_cast<int>(onAlert)) return;
+    IsAlert = true;
+    StopAllRoutines();
+    StartRoutine(OnAlertBehavior());
+    // One alarm per life.
+    LeaveAlert();
+}
+
+engine::Routine AI::OnAlertBehavior() {
+    auto reached = [this] { return IsReached(); };
+    if (IsAttackPlayer && AgentEnabled()) {
+        UpdatingPosition = true;
+        SetAgent(PlayerPosition(), RunSpeed, AttackDistance);
+        co_await engine::WaitUntil([this] { return IsReached() && Distance() < AttackDistance + 2.0f; });
+        if (AgentEnabled()) {
+            anim->SetTrigger(AIParameters::Get().End);
+            anim->speed = 0.1f;
+            agent->speed = agent->speed / 7.0f;
+            auto* controller = GameController::Instance();
+            if (auto* player = controller->playerController.get()) player->LookAtEnemy(transform());
+            if (auto* ui = controller->gameUI.get()) ui->CancelAim();
+            IsAttacking = true;
+            stoppingDistance = AttackDistance * 0.5f;
+            agent->stoppingDistance = stoppingDistance * 0.5f;
+        }
+        co_await engine::WaitUntil(reached);
+        if (AgentEnabled()) {
+            if (auto* player = GameController::Instance()->playerController.get()) player->OnDeath();
+            agent->Stop();
+        }
+        SetState(0);
+        StopAllRoutines();
+        co_return;
+    }
+    for (size_t i = 0;; ++i) {
+        if (i >= escapeTraget.size() || !IsAlive || !AnimEnabled()) {
+            SetState(0);
+            // A target that got away fails the mission; frozen for the bullet camera it does not.
+            if (IsTarget && IsAlive && !BulletCameraPlaying())
+                GameController::Instance()->OnGameEnd(0.0f, false);
+            StopAllRoutines();
+            co_return;
+        }
+        if (auto* point = escapeTraget[i].get()) SetAgent(point->position(), RunSpeed, 0.3f);
+        co_await engine::WaitForSeconds(0.3);
+        co_await engine::WaitUntil(reached);
+    }
+}
+
+void AI::Damage(float temp, Vec3 hitPoint, BodyPart part) {
+    (void)hitPoint;
+    if (!IsAlive) return;  // no hit marker on a dead animal either
+    Value -= temp;
+    if (Value <= 0.0f) {
+        StopAllRoutines();
+        if (auto* a = anim.get()) a->speed = 1.0f;
+        if (auto* a = agent.get()) a->SetEnabled(false);
+        IsAlive = false;
+        if (auto* a = anim.get()) a->SetTrigger(AIParameters::Get().Death);
+        if (deathSound) {
+            if (auto* sound = SoundController::Instance) sound->PlaySound2(deathSound);
+        }
+        // The kill is reported before the alarms, so the last target's outcome is decided
+        // before the other animals react.
+        GameController* controller = GameController::Instance();
+        if (IsTarget) {
+            controller->EnemyKilled(part);
+            controller->OnAlert(EnemyAlert::OnTargetDeath);
+        }
+        controller->OnAlert(EnemyAlert::OnDeath);
+    }
+    if (auto* ui = GameController::Instance()->gameUI.get()) ui->ShowHitEffect(part);
+}
+
+void AI::OnActionCamera(bool active) {
+    if (auto* a = agent.get()) a->SetEnabled(!active);
+    if (auto* a = anim.get()) a->SetEnabled(!active);
+}
+
+}  // namespace HX

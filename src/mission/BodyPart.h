@@ -1,0 +1,15 @@
+#pragma once
+// The hit zones of an animal. The numbers are fixed: the HUD and the kill rules switch on them.
+
+#include <cstdint>
+
+namespace HX {
+
+enum class BodyPart : int32_t {
+    Main = 0,   // body: damage x1, counts as a kill
+    Head = 1,   // damage x2, counts as a head kill
+    Leg = 2,    // damage x0.85, counts as a kill
+    Lungs = 3,  // damage x1, counts as a lung kill
+};
+
+}  // namespace HX

@@ -1,0 +1,23 @@
+#pragma once
+// The alarms an animal can react to and the moment it starts walking. The numbers travel through
+// the mission controller's int events, so they never change.
+
+#include <cstdint>
+
+namespace HX {
+
+enum class EnemyAlert : int32_t {
+    No = 0,             // never takes alarm
+    OnFire = 1,         // the player fired, hit or miss
+    OnHit = 2,          // a live animal was hit without starting the bullet camera
+    OnDeath = 3,        // any animal died
+    OnTargetDeath = 4,  // a target animal died (raised just before its OnDeath)
+};
+
+// When an animal starts its walk (spelled so across the game).
+enum class OnTraget : int32_t {
+    GamePlay = 0,   // at once, during the intro
+    GameStart = 1,  // when the hunt begins
+};
+
+}  // namespace HX

@@ -1,0 +1,119 @@
+#pragma once
+// Runs one hunt: picks the level layout of the selected mode and level, runs the intro, hunt,
+// ending and ended phases, counts kills against the level's head and lung requirements, relays
+// alarms and the start-walking signal to the animals, owns the thermal switch and its budget, and
+// is the registry through which the mission's components reach each other. One per gameplay scene.
+
+#include <string>
+#include <vector>
+
+#include "menu/UICharacters.h"
+#include "mission/BodyPart.h"
+#include "mission/EnemyAlert.h"
+#include "platform/object/Event.h"
+#include "platform/object/GameObject.h"
+
+namespace engine {
+class Camera;
+}
+class weaponselector;
+class playercontroller;
+
+namespace HX {
+
+class LevelManager;
+class Timer;
+class GameplayUI;
+class StartCamera;
+
+class GameController final : public engine::Component {
+  public:
+    // One game mode of the gameplay scene: its layouts in level order.
+    struct Mode {
+        std::string Name;                               // a label
+        engine::Ref<engine::GameObject> _Object;        // no behaviour depends on it
+        std::vector<engine::Ref<LevelManager>> Levels;  // in level order
+
+        // Levels[index mod count]; null for a mode without layouts (content validation rejects it).
+        LevelManager* getLevel(int index) const;
+    };
+
+    std::vector<Mode> modes;                       // one per game mode, in mode order
+    std::vector<UICharacters::Model> EnemyModels;  // animal models handed out to the layouts (GetModel)
+    engine::Event<int> Alert;                      // alarm broadcast; argument is an EnemyAlert
+    engine::Event<int> OnMove;                     // start-walking broadcast; argument is an OnTraget
+    int enemies = 1;                             // required target animals; the layout resets and recounts it
+    int enemiesKilled = 0;                       // target animals killed, required and extra
+    int headShot = 0;                            // head kills the level requires
+    int headShotKilled = 0;                      // target kills made with a head hit
+    int lungsShot = 0;                           // lung kills the level requires
+    int lungsShotKilled = 0;                     // target kills made with a lung hit
+    bool IsGameWin = false;                      // outcome; valid once IsGameEnd is set
+    int extraEnemies = 0;                        // optional (extra) target animals
+    bool IsGameEnd = false;                      // an outcome has been decided
+    engine::Ref<LevelManager> currentLevel;      // the layout being played
+    engine::Ref<weaponselector> weaponSelector;  // registered by the weapon selector
+    engine::Ref<playercontroller> playerController;  // registered by the weapon selector
+    engine::Ref<GameplayUI> gameUI;                  // registered by the HUD
+    engine::Ref<StartCamera> startCamera;            // registered by the intro camera
+    engine::Ref<Timer> timer;                        // registered by the clock each time it is enabled
+    engine::Ref<engine::Camera> mainCamera;          // registered by the pitch control
+    float zoomValue = 25.0f;                         // degrees: current aim field of view [7 .. 27]
+    bool isThermal = false;                          // thermal view is on
+    float thermalTime = 5.0f;                        // seconds of thermal view left
+    float maxThermalTime = 5.0f;                     // seconds: the weapon's budget (scale of the HUD gauge)
+    bool IsGameStart = false;                        // the hunt phase has begun
+    static engine::Event<bool> thermal;              // thermal on/off broadcast
+
+    GameController() = default;
+    GameController(const GameController& other) = default;
+
+    // The recorded controller, else the first active one in the loaded scenes, else a new one on
+    // a new object named "GameController".
+    static GameController* Instance();
+    // The recorded controller or null; never creates one (for components that may outlive it).
+    static GameController* Existing();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnStartIntro();
+    void SetPlayerPosition(engine::Transform* target);
+    void OnStartGame();
+    void EnemyKilled(BodyPart part);
+    bool IsActionCamera(BodyPart hitPart) const;
+    void OnAlert(EnemyAlert type);
+    void OnGameEnd(float time, bool isWin);
+    void OnGameEnd();  // the end-screen step, run only by the call OnGameEnd(time, isWin) schedules
+    // The first model record of the kind: a copy for a template, the scene model itself (handed
+    // out once) for a single model. Null when no record of the kind is left.
+    engine::GameObject* GetModel(int id);
+
+    int CurrentHitIndex() const { return headShotKilled < headShot ? 1 : 0; }
+    bool IsNightVision() const { return headShotKilled < headShot || lungsShotKilled < lungsShot; }
+    bool IsAim() const;
+    bool IsEnemy() const;
+
+    void SetThermal(bool value);
+    void SetThermal(float max);
+    engine::Routine SetThermal();  // the countdown, started by SetThermal(bool) only
+
+    static void RegisterOperations(engine::OperationTable& ops);
+
+  private:
+    // Shows or hides the player's scene object, if the player is registered.
+    void ShowPlayer(bool visible);
+
+    engine::RoutineHandle countdown;  // the running thermal countdown, if any
+
+    static engine::Ref<GameController> instance;
+};
+
+// ActionCamera.Instance.IsPlay: a bullet-camera shot is pending or flying (false without one).
+bool BulletCameraPlaying();
+
+// i mod count, always in [0, count); -1 when count is 0 or less. Selections past either end wrap.
+int WrapIndex(int i, int count);
+
+}  // namespace HX
