@@ -85,7 +85,7 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
     const Vec3 fwd = transform()->forward();
     const float cosine = std::max(glm::dot(ray.direction, fwd), 1e-6f);
     if (orthographic) return ray.origin + fwd * viewport.z;
-    return ray.origin + ray.direction * (viewport.z / cosine);
+    return transform()->position() + ray.direction * (viewport.z / cosine);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

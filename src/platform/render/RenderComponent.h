@@ -40,7 +40,7 @@ class RenderComponent : public Component {
     virtual Aabb worldBounds() const = 0;
 
     // Drawn by some camera in the last rendered frame.
-    bool isVisible() const { return visibleFrame_ != 0 && visibleFrame_ + 1 >= renderedFrames(); }
+    bool isVisible() const { return visibleFrame_ != 0 && visibleFrame_ == renderedFrames(); }
     void MarkVisible(uint64_t frame) { visibleFrame_ = frame; }
     static uint64_t renderedFrames();
 
