@@ -1,0 +1,141 @@
+#include "UiTestSupport.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Painter.h"
+
+namespace uitest {
+namespace {
+
+class CanvasTest : public UiTest {};
+
+TEST_F(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
+    struct Case {
+        int w, h;
+        float match, scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0.5f, 1.0f}, {960, 540, 0.5f, 0.5f},         {1280, 1080, 0.0f, 1280.0f / 1920.0f},
+        {1280, 1080, 1.0f, 1.0f}, {3840, 1080, 0.5f, 1.4142135f},  // log blend of 2 and 1
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        canvas->matchWidthOrHeight = c.match;
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), static_cast<float>(c.w), 1e-3f);
+    }
+    // A button in the top right corner stays there, scaled.
+    Screen::SetSize(960, 540);
+    canvas->matchWidthOrHeight = 0.5f;
+    RectTransform* corner = CreateElement("Corner", root, {1, 1}, {-100, -100}, {200, 200});
+    Canvas::ForceUpdateCanvases();
+    Vec3 c[4];
+    corner->GetWorldCorners(c);
+    EXPECT_EQ(Vec2(c[2]), Vec2(960 - 0, 540 - 0));
+    EXPECT_EQ(Vec2(c[0]), Vec2(960 - 100, 540 - 100));
+}
+
+TEST_F(CanvasTest, DrawsInHierarchyOrderWithGroupAlphaAndTint) {
+    Image* back = CreateImage("Back", root, nullptr, Color(1, 0, 0, 1), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    Image* front =
+        CreateImage("Front", root, nullptr, Color(0, 0, 1, 0.5f), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* group = front->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Frame();
+    ASSERT_EQ(canvas->drawOrder().size(), 2u);
+    EXPECT_EQ(canvas->drawOrder()[0].get(), back);
+    DrawList2D list;
+    canvas->BuildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 8u);
+    EXPECT_EQ(list.vertices[0].color.r, 255);
+    EXPECT_EQ(list.vertices[4].color.b, 255);
+    EXPECT_EQ(list.vertices[4].color.a, 64);  // 0.5 colour alpha x 0.5 group alpha
+    // Screen pixels, +y down: the quad spans 910..1010 by 490..590.
+    EXPECT_EQ(list.vertices[0].pos, Vec2(910, 490));
+    EXPECT_EQ(list.vertices[2].pos, Vec2(1010, 590));
+
+    group->alpha = 0.0f;  // invisible: nothing drawn, but it still blocks the pointer
+    canvas->BuildDrawList(list);
+    EXPECT_EQ(list.vertices.size(), 4u);
+    EXPECT_EQ(Canvas::RaycastAll({960, 540}), front);
+}
+
+TEST_F(CanvasTest, RotatedAndScaledElementsDrawAndHitAsTheyLook) {
+    Image* bar = CreateImage("Bar", root, nullptr, Color::White(), {0.5f, 0.5f}, {0, 0}, {400, 40});
+    bar->transform()->SetLocalEulerAngles({0, 0, 90});  // stands upright
+    Frame();
+    EXPECT_EQ(Canvas::RaycastAll({960, 540 + 150}), bar);
+    EXPECT_EQ(Canvas::RaycastAll({960 + 150, 540}), nullptr);
+    bar->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    Frame();
+    EXPECT_EQ(Canvas::RaycastAll({960, 540 + 150}), nullptr);
+    EXPECT_EQ(Canvas::RaycastAll({960, 540 + 90}), bar);
+}
+
+// Area covered by the triangles of a draw list (pixels).
+float Area(const DrawList2D& list) {
+    float area = 0.0f;
+    for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const Vec2 a = list.vertices[list.indices[i]].pos, b = list.vertices[list.indices[i + 1]].pos,
+                   c = list.vertices[list.indices[i + 2]].pos;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+TEST_F(CanvasTest, FilledImagesCoverTheirFillAmount) {
+    Image* gauge = CreateImage("Gauge", root, nullptr, Color::White(), {0.5f, 0.5f}, {0, 0}, {200, 100});
+    gauge->type = Image::Type::Filled;
+    Frame();
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.3f}, {Image::FillMethod::Horizontal, 1, 0.3f},
+        {Image::FillMethod::Vertical, 0, 0.75f},  {Image::FillMethod::Radial360, 0, 0.125f},
+        {Image::FillMethod::Radial360, 2, 0.6f},  {Image::FillMethod::Radial360, 3, 1.0f},
+        {Image::FillMethod::Radial360, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        gauge->fillMethod = c.method;
+        gauge->fillOrigin = c.origin;
+        gauge->fillAmount = c.amount;
+        DrawList2D list;
+        canvas->BuildDrawList(list);
+        const float expected = 200.0f * 100.0f * c.amount;
+        // Radial fill sweeps angle, not area: a square sweep is exact at eighths.
+        const bool exact = c.method != Image::FillMethod::Radial360 || c.amount == 0.0f || c.amount == 1.0f ||
+                           c.amount == 0.125f;
+        if (exact)
+            EXPECT_NEAR(Area(list), expected, 1.0f) << static_cast<int>(c.method) << " " << c.amount;
+        else
+            EXPECT_NEAR(Area(list), expected, expected * 0.2f);
+    }
+    // Horizontal from the right: the quad sits at the right end.
+    gauge->fillMethod = Image::FillMethod::Horizontal;
+    gauge->fillOrigin = 1;
+    gauge->fillAmount = 0.25f;
+    DrawList2D list;
+    canvas->BuildDrawList(list);
+    EXPECT_FLOAT_EQ(list.vertices[0].pos.x, 960 + 100 - 50);
+}
+
+TEST_F(CanvasTest, SlicedImagesKeepTheirCornersAtAnySize) {
+    auto tex = std::make_shared<engine::Image>(64, 64, Color32{255, 255, 255, 255});
+    auto sprite = Sprite::Create(tex, "panel", Vec4(16, 16, 16, 16));
+    Image* panel = CreateImage("Panel", root, sprite, Color::White(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+    ASSERT_EQ(panel->type, Image::Type::Sliced);
+    Frame();
+    DrawList2D list;
+    canvas->BuildDrawList(list);
+    ASSERT_EQ(list.vertices.size(), 9u * 4u);
+    // The first quad is the lower left corner: 16 x 16 pixels, uv over the corner's quarter.
+    const Vertex2D* q = &list.vertices[0];
+    EXPECT_FLOAT_EQ(q[1].pos.x - q[0].pos.x, 16.0f);
+    EXPECT_FLOAT_EQ(q[1].uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(Area(list), 400.0f * 200.0f);
+}
+
+}  // namespace
+}  // namespace uitest
