@@ -23,6 +23,22 @@ float Heightfield::HeightAt(float x, float z) const {
     return origin.y + h0 + (h1 - h0) * tz;
 }
 
+float Heightfield::TriangleHeightAt(float x, float z) const {
+    if (width < 2 || depth < 2) return origin.y;
+    const float fx = std::clamp((x - origin.x) / cellSize, 0.0f, static_cast<float>(width - 1));
+    const float fz = std::clamp((z - origin.z) / cellSize, 0.0f, static_cast<float>(depth - 1));
+    const int i = std::min(static_cast<int>(fx), width - 2);
+    const int j = std::min(static_cast<int>(fz), depth - 2);
+    const float tx = fx - i, tz = fz - j;
+    const float h10 = At(i + 1, j), h01 = At(i, j + 1);
+    if (tx + tz <= 1.0f) {
+        const float h00 = At(i, j);
+        return origin.y + h00 + (h10 - h00) * tx + (h01 - h00) * tz;
+    }
+    const float h11 = At(i + 1, j + 1);
+    return origin.y + h11 + (h01 - h11) * (1.0f - tx) + (h10 - h11) * (1.0f - tz);
+}
+
 Vec3 Heightfield::NormalAt(float x, float z) const {
     const float e = cellSize;
     const float hl = HeightAt(x - e, z), hr = HeightAt(x + e, z);

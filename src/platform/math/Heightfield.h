@@ -22,6 +22,9 @@ struct Heightfield {
     bool Contains(float x, float z) const;
     // Bilinear height at a world position (clamped to the edges), in world units.
     float HeightAt(float x, float z) const;
+    // Height of the triangulated surface that physics and navigation use: each cell is split along
+    // the diagonal from sample (i + 1, j) to (i, j + 1). Clamped to the edges.
+    float TriangleHeightAt(float x, float z) const;
     // Unit surface normal at a world position (+Y facing).
     Vec3 NormalAt(float x, float z) const;
     float MinHeight() const;

@@ -7,10 +7,14 @@
 
 #include <vector>
 
+#include <cstdint>
+
 #include "platform/math/MathTypes.h"
 #include "platform/object/Component.h"
 
 namespace engine {
+
+class NavMesh;
 
 enum class NavPathStatus { Complete, Partial, Invalid };
 
@@ -54,11 +58,15 @@ class NavAgent final : public Component {
     bool Warp(Vec3 position);
 
   private:
-    void Snap();
+    bool Snap();
     std::vector<Vec3> corners_;  // path corners still ahead, the last is the path's end
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};
     NavPathStatus status_ = NavPathStatus::Invalid;
+    float speedNow_ = 0.0f;          // m/s along the path
+    Vec3 placed_{0.0f};              // where the agent last put itself (a moved transform re-snaps)
+    uint64_t poly_ = 0;              // the mesh polygon under the agent
+    const NavMesh* mesh_ = nullptr;  // the mesh poly_ belongs to (compared, never dereferenced stale)
     bool hasPath_ = false;
     bool onMesh_ = false;
 };
