@@ -1,0 +1,45 @@
+#pragma once
+// A sound in memory: 32-bit float samples, interleaved when stereo. Clips are made in code (the
+// sound bank synthesises the game's sounds) or read from WAV and Ogg Vorbis files. Shared and
+// immutable once made.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+  public:
+    std::string name;
+    int sampleRate = 44100;      // frames per second
+    int channels = 1;            // 1 or 2
+    std::vector<float> samples;  // -1 .. 1, frames x channels
+
+    AudioClip() = default;
+    AudioClip(std::string clipName, int rate, int channelCount, std::vector<float> data)
+        : name(std::move(clipName)), sampleRate(rate), channels(channelCount), samples(std::move(data)) {}
+
+    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    // The sample of a channel at a frame; 0 outside the clip.
+    float At(size_t frame, int channel = 0) const {
+        const size_t i = frame * static_cast<size_t>(channels) + static_cast<size_t>(channel);
+        return i < samples.size() ? samples[i] : 0.0f;
+    }
+
+    // Measurements for checks and tools.
+    float Peak() const;             // largest magnitude
+    float Rms() const;              // root mean square over the whole clip
+    size_t ClippedSamples() const;  // samples at or beyond full scale (|s| >= 0.999)
+
+    // Reads a WAV (8/16/24/32-bit PCM or float) or Ogg Vorbis file. Null on failure, with the
+    // reason (naming the file) in `error`.
+    static std::shared_ptr<AudioClip> Load(const std::string& path, std::string* error = nullptr);
+    // Writes 16-bit PCM WAV; false (with the reason) when the file cannot be written.
+    bool WriteWav(const std::string& path, std::string* error = nullptr) const;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine
