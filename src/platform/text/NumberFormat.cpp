@@ -92,9 +92,9 @@ std::string FormatFixed(double value, int intDigits, int fractionDigits) {
     std::string fractionPart = digits.substr(digits.size() - fractionDigits);
     wholeDigits.erase(0, std::min(wholeDigits.find_first_not_of('0'), wholeDigits.size()));
     if (static_cast<int>(wholeDigits.size()) < intDigits)
-        // (built as a new string: g++ 12 at -O3 misreads an in-place insert as an overlapping copy)
-        wholeDigits = std::string(intDigits - wholeDigits.size(), '0') + wholeDigits;
-    if (wholeDigits.empty() && fractionDigits == 0) wholeDigits = "0";
+        wholeDigits.insert(0, intDigits - wholeDigits.size(), '0');
+    // assign(1, '0') rather than = "0": g++ 12 at -O3 misreports the latter as an overlapping copy.
+    if (wholeDigits.empty() && fractionDigits == 0) wholeDigits.assign(1, '0');
 
     const bool isZero = digits.find_first_not_of('0') == std::string::npos;
     std::string text;
