@@ -116,63 +116,38 @@ void Routine::promise_type::unhandled_exception() {
 
 void Routine::await_suspend(Handle waiting) {
     RoutineHandle child = RoutineScheduler::Start(waiting.promise().owner, std::move(*this));
-    RoutineWait w;
-    w.kind = WaitKind::Routine;
-    w.routineId = child.id;
-    SetWait(waiting, std::move(w));
+    SetWait(waiting, {.kind = WaitKind::Routine, .routineId = child.id});
 }
 
 bool RoutineHandle::await_ready() const noexcept { return !RoutineScheduler::IsRunning(*this); }
 
 void RoutineHandle::await_suspend(Routine::Handle waiting) const {
-    RoutineWait w;
-    w.kind = WaitKind::Routine;
-    w.routineId = id;
-    SetWait(waiting, std::move(w));
+    SetWait(waiting, {.kind = WaitKind::Routine, .routineId = id});
 }
 
+// Time waits resume no earlier than the next frame, however short they are.
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = WaitKind::Seconds;
-    w.until = Time::time() + seconds;
-    w.frame = Time::frameCount() + 1;
-    SetWait(h, std::move(w));
+    SetWait(h, {.kind = WaitKind::Seconds, .until = Time::time() + seconds, .frame = Time::frameCount() + 1});
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = WaitKind::RealSeconds;
-    w.until = Time::unscaledTime() + seconds;
-    w.frame = Time::frameCount() + 1;
-    SetWait(h, std::move(w));
+    SetWait(h, {.kind = WaitKind::RealSeconds,
+                .until = Time::unscaledTime() + seconds,
+                .frame = Time::frameCount() + 1});
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = WaitKind::NextFrame;
-    w.frame = Time::frameCount() + 1;
-    SetWait(h, std::move(w));
+    SetWait(h, {.kind = WaitKind::NextFrame, .frame = Time::frameCount() + 1});
 }
 
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = WaitKind::EndOfFrame;
-    SetWait(h, std::move(w));
-}
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { SetWait(h, {.kind = WaitKind::EndOfFrame}); }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = WaitKind::Until;
-    w.condition = condition;
-    SetWait(h, std::move(w));
+    SetWait(h, {.kind = WaitKind::Until, .condition = condition});
 }
 
 void WaitWhile::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = WaitKind::Until;
-    auto c = condition;
-    w.condition = [c] { return !c(); };
-    SetWait(h, std::move(w));
+    SetWait(h, {.kind = WaitKind::Until, .condition = [c = condition] { return !c(); }});
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
