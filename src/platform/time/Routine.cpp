@@ -105,7 +105,15 @@ void ResumePass(bool endOfFrame) {
     Compact();
 }
 
-void SetWait(Routine::Handle h, RoutineWait wait) { h.promise().wait = std::move(wait); }
+void SetWait(Routine::Handle h, WaitKind kind, double until = 0.0, int64_t frame = 0,
+             std::function<bool()> condition = {}, uint32_t routineId = 0) {
+    RoutineWait& w = h.promise().wait;
+    w.kind = kind;
+    w.until = until;
+    w.frame = frame;
+    w.condition = std::move(condition);
+    w.routineId = routineId;
+}
 
 }  // namespace
 
@@ -116,38 +124,36 @@ void Routine::promise_type::unhandled_exception() {
 
 void Routine::await_suspend(Handle waiting) {
     RoutineHandle child = RoutineScheduler::Start(waiting.promise().owner, std::move(*this));
-    SetWait(waiting, {.kind = WaitKind::Routine, .routineId = child.id});
+    SetWait(waiting, WaitKind::Routine, 0.0, 0, {}, child.id);
 }
 
 bool RoutineHandle::await_ready() const noexcept { return !RoutineScheduler::IsRunning(*this); }
 
 void RoutineHandle::await_suspend(Routine::Handle waiting) const {
-    SetWait(waiting, {.kind = WaitKind::Routine, .routineId = id});
+    SetWait(waiting, WaitKind::Routine, 0.0, 0, {}, id);
 }
 
 // Time waits resume no earlier than the next frame, however short they are.
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-    SetWait(h, {.kind = WaitKind::Seconds, .until = Time::time() + seconds, .frame = Time::frameCount() + 1});
+    SetWait(h, WaitKind::Seconds, Time::time() + seconds, Time::frameCount() + 1);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-    SetWait(h, {.kind = WaitKind::RealSeconds,
-                .until = Time::unscaledTime() + seconds,
-                .frame = Time::frameCount() + 1});
+    SetWait(h, WaitKind::RealSeconds, Time::unscaledTime() + seconds, Time::frameCount() + 1);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-    SetWait(h, {.kind = WaitKind::NextFrame, .frame = Time::frameCount() + 1});
+    SetWait(h, WaitKind::NextFrame, 0.0, Time::frameCount() + 1);
 }
 
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { SetWait(h, {.kind = WaitKind::EndOfFrame}); }
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::EndOfFrame); }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
-    SetWait(h, {.kind = WaitKind::Until, .condition = condition});
+    SetWait(h, WaitKind::Until, 0.0, 0, condition);
 }
 
 void WaitWhile::await_suspend(Routine::Handle h) const {
-    SetWait(h, {.kind = WaitKind::Until, .condition = [c = condition] { return !c(); }});
+    SetWait(h, WaitKind::Until, 0.0, 0, [c = condition] { return !c(); });
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
