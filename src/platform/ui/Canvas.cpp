@@ -5,6 +5,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Button.h"

@@ -1,0 +1,43 @@
+#pragma once
+// A sample interface that shows the toolkit at work: a top bar with counters and gauges, a menu
+// panel of buttons, a scrolling list of level cards, a radial gauge, colour-tagged text and a
+// popup that scales in with a tween. The "UiDemo" scene and the offscreen render test build it.
+
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::ui {
+
+class Button;
+class Image;
+class ScrollRect;
+class Text;
+
+// The demo's behaviour: the popup opens at start and on PLAY, CLAIM closes it; the gauge and
+// the counters tick.
+class UiShowcase final : public Component {
+  public:
+    Ref<GameObject> popup;  // dialog root (scaled by the tween)
+    Ref<Button> playButton;
+    Ref<Button> claimButton;
+    Ref<Image> thermalGauge;  // radial fill
+    Ref<Text> thermalLabel;
+    Ref<Text> cashLabel;
+    Ref<ScrollRect> levels;
+    int cash = 12500;
+    bool animateGauge = false;  // the gauge sweeps on its own (off for the pixel test)
+
+    void Start() override;
+    void Update() override;
+    void ShowPopup();
+    void HidePopup();
+};
+
+// Builds the sample (a camera and a canvas) into `scene` (default: the scene being built).
+UiShowcase* BuildUiShowcase(Scene* scene = nullptr);
+
+}  // namespace engine::ui
