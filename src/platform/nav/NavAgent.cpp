@@ -69,6 +69,7 @@ void NavAgent::ResetPath() {
 
 bool NavAgent::SetDestination(Vec3 target) {
     destination_ = target;
+    const float pace = speedNow_;  // a moving agent that is re-aimed (a chase) keeps its pace
     ResetPath();
     status_ = NavPathStatus::Invalid;
     if (!isActiveAndEnabled()) return false;
@@ -120,6 +121,7 @@ bool NavAgent::SetDestination(Vec3 target) {
     destination_ = corners_.back();
     if (mesh->ground()) destination_.y = mesh->SurfaceHeight(destination_);
     hasPath_ = true;
+    speedNow_ = pace;
     status_ = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;
 }
