@@ -4,6 +4,7 @@
 // popup that scales in with a tween. The "UiDemo" scene and the offscreen render test build it.
 
 #include "platform/object/Component.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 
 namespace engine {
