@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/render/Screen.h"
+#include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 
 namespace engine {
@@ -128,6 +129,8 @@ struct State {
     Vec2 scroll{0.0f};
     int64_t latched = -1;
     double smoothedAt = 0.0;  // unscaled time the smoothed axes were last advanced to
+    uint32_t hookId = 0;      // the frame loop's input hook that latches every frame
+    int64_t hookFrame = -1;   // the frame in which it last ran
     bool applying = false;    // inside Sync: changes belong to the frame being latched
     int dispatching = 0;      // inside the UI's input hook: the same
 };
@@ -338,7 +341,25 @@ bool Apply(const SDL_Event& e) {
 void Input::Sync() {
     State& s = S();
     const int64_t now = Now();
-    if (now == s.latched || s.applying) return;
+    if (s.applying) return;
+    // The hook runs first in every frame. Installed but silent this frame, or the clocks gone
+    // back: FrameLoop::Reset cleared the world, and what was held belongs to the old one (its
+    // frame numbers would read as this world's).
+    if ((s.hookId != 0 && s.hookFrame != now) || now < s.latched) {
+        FrameLoop::RemoveHook(s.hookId);
+        s = State{};
+    }
+    if (s.hookId == 0) {
+        s.hookId = FrameLoop::AddHook(
+            FramePhase::Input,
+            [](double) {
+                S().hookFrame = Time::frameCount();
+                Input::Sync();
+            },
+            -1000);
+        s.hookFrame = now;
+    }
+    if (now == s.latched) return;
     s.latched = now;
     s.applying = true;
 

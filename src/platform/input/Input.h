@@ -6,8 +6,9 @@
 // finger so that the touch interface works with a mouse.
 //
 // Frames: SDL events handed in through HandleSdlEvent are queued and applied at the start of the
-// next frame (the first query or the UI's input hook in that frame), so a whole frame sees the
-// same state. "Pressed this frame" and "released this frame" hold for exactly one frame: the
+// next frame, in the frame loop's input phase (a hook installed on first use, again after a
+// FrameLoop::Reset, which also forgets the old world's input), so a whole frame sees the same
+// state. "Pressed this frame" and "released this frame" hold for exactly one frame: the
 // frame whose start applied the event, or, for SetButton called from game code during a frame,
 // the following frame (every component then sees it once, whatever its update order).
 // A finger that goes down and up between two frames is reported as Began in one frame and Ended
@@ -70,8 +71,8 @@ class Input {
     // Feeds one SDL event (keyboard, mouse, finger, game controller, window size). The window
     // runner calls it for every event; tests inject events with it.
     static void HandleSdlEvent(const SDL_Event& event);
-    // Applies queued events now if the frame has moved on. The UI's input hook calls it; every
-    // query calls it too, so nothing needs installing.
+    // Applies queued events now if the frame has moved on. The input hook calls it; every query
+    // calls it too, so nothing needs installing.
     static void Sync();
 
     // The UI's input hook brackets its pointer dispatch with these, so that on-screen controls

@@ -62,6 +62,16 @@ TEST_F(InputTest, ButtonSetByCodeIsPressedAndReleasedForExactlyOneFrame) {
     EXPECT_EQ(Input::GetAxis("Unknown"), 0.0f);
 }
 
+TEST_F(InputTest, AFrameLoopResetForgetsPressesOfTheOldWorld) {
+    FrameLoop::Run(5);
+    Input::SetButton("Jump", true);
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    FrameLoop::Reset();  // frame numbers start again: frame 6 must not read as a press
+    FrameLoop::Run(6);
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+    EXPECT_FALSE(Input::GetButton("Jump"));
+}
+
 TEST_F(InputTest, KeysFeedTheNamesTheGameReads) {
     struct Case {
         SDL_Scancode key;

@@ -114,5 +114,24 @@ TEST_F(ButtonTest, OnScreenControlsHoldVirtualButtonsWhileTheFingerIsDown) {
     EXPECT_FALSE(Input::GetButton("Fire1"));
 }
 
+TEST_F(ButtonTest, AVirtualStickSetsTwoAxesFromTheFingersOffset) {
+    Image* pad = CreateImage("Stick", root, nullptr, Color::White(), {0, 0}, {250, 250}, {300, 300});
+    auto* stick = pad->gameObject()->AddComponent<InputStick>();
+    stick->range = 100;
+    Frame();
+    Finger(SDL_FINGERDOWN, {250, 250}, 3);
+    Frame();
+    Finger(SDL_FINGERMOTION, {300, 250}, 3);
+    Frame();
+    EXPECT_NEAR(Input::GetAxisRaw("Horizontal"), 0.5f, 1e-3f);
+    EXPECT_NEAR(Input::GetAxisRaw("Vertical"), 0.0f, 1e-3f);
+    Finger(SDL_FINGERMOTION, {250, 500}, 3);  // far up: clamped to full deflection
+    Frame();
+    EXPECT_NEAR(Input::GetAxisRaw("Vertical"), 1.0f, 1e-3f);
+    Finger(SDL_FINGERUP, {250, 500}, 3);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+}
+
 }  // namespace
 }  // namespace uitest
