@@ -3,6 +3,7 @@
 #include "core/Controller.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "scenes/maps/MapScene.h"
 
 namespace scenes {
 namespace {
@@ -20,6 +21,7 @@ void BuildStartUp(engine::SceneBuild&) {
 bool RegisterScenes(std::string& error) {
     HX::GameData data;
     if (!HX::LoadGameData(data, error)) return false;
+    if (!RegisterMapScenes(error)) return false;
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     return true;
 }

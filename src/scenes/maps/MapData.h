@@ -3,6 +3,8 @@
 // from noise by the loader), water, the look of the place (fog, light, ground colours, music) and
 // the scattered scenery. The map scene builder, the renderer and the navigation bake all read it.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct HuntingGround {
     engine::Vec2 center{0.0f};  // world x, z in metres
     float radius = 20.0f;       // metres of fully flat ground [> 0]
     float blend = 15.0f;        // metres over which it blends into the noise terrain [>= 0]
-    float height = 0.0f;        // metres above the terrain origin; the loader writes the blended height
+    float height = 0.0f;        // world height of the flat ground (written by the loader)
 };
 
 // One piece of scenery (tree, bush, rock, reed, grass tuft).
@@ -24,29 +26,40 @@ struct ScatterInstance {
     std::string kind;  // "pine", "broadleaf", "deadtree", "bush", "rock", "reed", "acacia", "grass"
     engine::Vec3 position{0.0f};  // world position of its foot, on the terrain
     float yaw = 0.0f;             // degrees about +Y
-    float scale = 1.0f;           // uniform size factor (1 = the kind's nominal size)
+    float scale = 1.0f;           // uniform size factor (1 = the rule's nominal size)
     std::string surface;          // impact tag: "wood", "concrete", "nodecal", ... ("Untagged" allowed)
+    int rule = -1;                // index of the ScatterRule that placed it (its shape and sizes)
 };
 
-// How a scenery kind is scattered; kept in the map data so the loader can regenerate scenery.
+// The physics shape a scenery kind stands for, at scale 1 (the instance's scale multiplies it).
+enum class SceneryShape { None, Capsule, Sphere, Box };
+
+// How a scenery kind is scattered, kept in the map data so that the scatter can be regenerated.
 struct ScatterRule {
-    std::string kind;
-    int count = 0;            // instances to place [>= 0]
-    float minScale = 0.8f;    // [> 0]
-    float maxScale = 1.2f;    // [>= minScale]
-    float maxSlope = 30.0f;   // degrees; steeper ground gets none
-    float minHeight = -1e9f;  // metres (world); lower ground gets none
-    float maxHeight = 1e9f;   // metres (world); higher ground gets none
-    float clearance = 0.0f;   // metres kept free around hunting-ground centres beyond their radius * 0.5
-    std::string surface = "Untagged";
-    bool collider = true;  // gets a physics collider and a navigation obstacle
+    std::string kind;                            // one of the kinds listed for ScatterInstance
+    int count = 0;                               // instances wanted [0 .. 20000]; fewer when there is no room
+    float minScale = 0.8f;                       // [> 0]
+    float maxScale = 1.2f;                       // [>= minScale]
+    float maxSlope = 30.0f;                      // degrees; steeper ground gets none [0 .. 90]
+    float minHeight = -1e9f;                     // metres (world); lower ground gets none
+    float maxHeight = 1e9f;                      // metres (world); higher ground gets none
+    float clearance = 0.0f;                      // metres kept free beyond each hunting ground's radius
+                                                 // (negative: allowed inside it)
+    float spacing = 1.5f;                        // metres from any other instance with a collider
+    bool inWater = false;                        // may stand below the water level (reeds)
+    std::string surface = "Untagged";            // impact tag of its collider
+    SceneryShape shape = SceneryShape::Capsule;  // None: no collider and no navigation obstacle
+    float radius = 0.3f;                         // metres: trunk, rock or bush radius; box half width [> 0]
+    float height = 6.0f;                         // metres: collider and obstacle height [> 0]
+    int line = 0;                                // where it is in the map file
 };
 
 struct MapData {
-    std::string file;       // path it was loaded from (for messages and the nav cache key)
-    std::string name;       // environment name as in GameFile ("Forest", "Snowy Mountains", ...)
-    std::string sceneName;  // "Map_Forest", "Map_SnowyMountains", "Map_Savanna", "Map_Swamp"
-    int environment = -1;   // environment number in GameFile [0 .. 3]
+    std::string file;          // path it was loaded from (for messages)
+    uint64_t contentHash = 0;  // of the file's bytes: part of the navigation cache key
+    std::string name;          // environment name as in GameFile ("Forest", "Snowy Mountains", ...)
+    std::string sceneName;     // "Map_Forest", "Map_SnowyMountains", "Map_Savanna", "Map_Swamp"
+    int environment = -1;      // environment number in GameFile [0 .. 3]
 
     // Terrain generation parameters, and the grid they produce.
     float size = 256.0f;        // metres along X and Z [> 0]
@@ -59,6 +72,7 @@ struct MapData {
     float lacunarity = 2.0f;
     float gain = 0.5f;
     float ridge = 0.0f;           // 0 = rolling noise, 1 = sharp ridges (mountains) [0 .. 1]
+    float edgeRise = 0.0f;        // metres the ground rises toward the map's border [>= 0]
     engine::Heightfield terrain;  // centred on the world origin: x, z in [-size/2, size/2]
 
     bool hasWater = false;
@@ -82,28 +96,33 @@ struct MapData {
     std::vector<ScatterRule> scatterRules;
     std::vector<ScatterInstance> scenery;  // generated from scatterRules by the loader
 
-    // Ground height at a world x, z (terrain only).
-    float GroundHeight(float x, float z) const { return terrain.HeightAt(x, z); }
+    // Ground height at a world x, z: the triangulated surface that colliders and agents stand on.
+    float GroundHeight(float x, float z) const { return terrain.TriangleHeightAt(x, z); }
+    const ScatterRule* Rule(const std::string& kind) const;
 };
 
 // Reads a map file and generates its terrain and scenery. On failure returns false and `error`
-// names the file and the problem ("content/maps/forest.xml: <terrain> seed: not a number").
+// names the file, the line and the problem ("/.../maps/forest.xml:12: Octaves: 0 is outside 1 .. 10").
 bool LoadMapData(const std::string& file, MapData& out, std::string& error);
-// The same from XML text already in memory; `file` is used in messages and as the cache key.
+// The same from XML text already in memory; `file` is what messages call it.
 bool ParseMapData(const std::string& xmlText, const std::string& file, MapData& out, std::string& error);
 
-// The four map files of GameFile's environments, in content/maps (environment 0 .. 3).
+// Bumped whenever the terrain, scatter or navigation generators change: part of the cache key.
+inline constexpr const char* kMapGeneratorVersion = "maps-1";
+
+// The scene names of GameFile's four environments, in environment order.
 const std::vector<std::string>& MapSceneNames();
 // "Map_Forest" for 0 ... "Map_Swamp" for 3; empty for an unknown environment.
 std::string MapSceneName(int environment);
 // Environment number of a map scene name, or -1.
 int MapEnvironment(const std::string& sceneName);
-// Path of the map file of an environment (content/maps/<name>.xml); empty for an unknown one.
+// Path of the map file of an environment (<content>/maps/<name>.xml); empty for an unknown one.
 std::string MapFilePath(int environment);
 // Loads (and memoises for the run) the map of an environment or scene name. Null on failure, with
 // `error` set; a failed file is tried again on the next call.
 const MapData* FindMap(int environment, std::string& error);
 const MapData* FindMapByScene(const std::string& sceneName, std::string& error);
+std::shared_ptr<const MapData> FindMapShared(int environment, std::string& error);
 // Forgets memoised maps (tests that edit map files).
 void ClearMapCache();
 
