@@ -180,8 +180,20 @@ constexpr int kMouseSource = 1 << 20;
 constexpr int kPadSource = 2 << 20;
 constexpr int kTriggerSource = 3 << 20;
 
-Vec2 ScreenFromWindow(int x, int y) {
-    return {static_cast<float>(x), static_cast<float>(Screen::height() - y)};
+// Mouse positions come in window points; the screen is in drawable pixels (more on high-DPI).
+Vec2 ScreenFromWindow(uint32_t windowId, int x, int y) {
+    Vec2 scale(1.0f);
+    if (windowId != 0 && SDL_WasInit(SDL_INIT_VIDEO))
+        if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            SDL_GetWindowSize(w, &ww, &wh);
+            SDL_GL_GetDrawableSize(w, &dw, &dh);
+            if (ww > 0 && wh > 0 && dw > 0 && dh > 0)
+                scale = Vec2(static_cast<float>(dw) / static_cast<float>(ww),
+                             static_cast<float>(dh) / static_cast<float>(wh));
+        }
+    return {static_cast<float>(x) * scale.x,
+            static_cast<float>(Screen::height()) - static_cast<float>(y) * scale.y};
 }
 
 Finger* FindFinger(int64_t id) {
@@ -244,7 +256,7 @@ bool Apply(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
-            s.mouse = ScreenFromWindow(e.motion.x, e.motion.y);
+            s.mouse = ScreenFromWindow(e.motion.windowID, e.motion.x, e.motion.y);
             if (Input::mouseAsTouch && (s.mouseButtons & 1u))
                 FingerEvent(Input::kMouseFingerId, s.mouse, SDL_FINGERMOTION);
             return true;
@@ -252,7 +264,7 @@ bool Apply(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            s.mouse = ScreenFromWindow(e.button.x, e.button.y);
+            s.mouse = ScreenFromWindow(e.button.windowID, e.button.x, e.button.y);
             const int index = e.button.button == SDL_BUTTON_LEFT     ? 0
                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
