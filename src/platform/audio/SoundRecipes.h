@@ -1,0 +1,42 @@
+#pragma once
+// Inside the sound bank: the recipe tables of each family of sounds and the building blocks they
+// share. Not for use outside platform/audio.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Synth.h"
+
+namespace engine::sound {
+
+inline constexpr int kFxRate = 44100;
+inline constexpr int kMusicRate = 22050;
+
+struct Recipe {
+    std::string name;
+    bool loop = false;
+    std::function<synth::Buffer()> make;
+};
+
+void AddWeaponSounds(std::vector<Recipe>& out);
+void AddInterfaceSounds(std::vector<Recipe>& out);
+void AddAnimalSounds(std::vector<Recipe>& out);
+void AddPlayerSounds(std::vector<Recipe>& out);
+void AddMusic(std::vector<Recipe>& out);
+
+// Filtered noise from t for `duration`: a band (or low/high pass) whose centre glides from f0 to
+// f1, shaped by level(u) with u = 0..1 over the duration.
+enum class Band { Low, High, Pass };
+void Noise(synth::Buffer& b, double t, double duration, Band band, double f0, double f1, double q,
+           const std::function<float(double)>& level, synth::Rng& rng, float amp = 1.0f);
+// A small metal part striking another: a click and a short ring of inharmonic partials.
+void MetalClick(synth::Buffer& b, double t, double pitch, float amp, synth::Rng& rng);
+// A low knock whose pitch falls from f0 to f1, dying with time constant tau.
+void Thud(synth::Buffer& b, double t, double f0, double f1, double tau, float amp);
+// A body hitting the forest floor: a thump, a crunch of leaves.
+void BodyFall(synth::Buffer& b, double t, float amp, synth::Rng& rng);
+// One footfall on leaves and soil; `weight` 0..1 from a soft crouch to a hard run.
+void Footfall(synth::Buffer& b, double t, float weight, synth::Rng& rng);
+
+}  // namespace engine::sound
