@@ -106,6 +106,7 @@ struct GpuMesh {
     uint64_t revision = 0;
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<std::pair<uint32_t, uint32_t>> sub;  // first index, count
+    uint64_t serial = 0;                             // new for every upload: instance arrays follow it
 };
 
 struct GpuTexture {
@@ -119,10 +120,14 @@ struct GpuTexture {
 
 struct GpuInstances {
     uint64_t revision = 0;
-    const Mesh* mesh = nullptr;
-    uint64_t meshRevision = 0;
-    GLuint vao = 0, vbo = 0;
+    GLuint vbo = 0;
     uint64_t lastUsed = 0;
+    struct Vao {
+        const Mesh* mesh = nullptr;
+        uint64_t meshRevision = 0;
+        GLuint vao = 0;
+    };
+    std::vector<Vao> vaos;  // one per level-of-detail mesh drawn with these instances
 };
 
 struct Target {
@@ -691,7 +696,7 @@ class GLBackend final : public Backend {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                      idx.data(), GL_STATIC_DRAW);
         g.revision = mesh->revision();
-        // Instance VAOs that use this mesh's buffers are rebuilt through their meshRevision.
+        g.serial = ++meshSerial_;
         return &g;
     }
 
@@ -702,27 +707,13 @@ class GLBackend final : public Backend {
         g.vao = g.vbo = g.ebo = 0;
     }
 
-    GpuInstances* GetInstances(InstancedMeshRenderer& r, GpuMesh& gm) {
+    // The instance buffer of `r` and a vertex array joining it with `mesh`'s buffers.
+    GLuint GetInstances(InstancedMeshRenderer& r, const Mesh* mesh, GpuMesh& gm) {
         const Handle h = r.handle();
         const uint64_t key = (static_cast<uint64_t>(h.generation) << 32) | h.index;
         GpuInstances& g = instances_[key];
         g.lastUsed = frame_;
-        const bool meshChanged = g.mesh != r.mesh.get() || g.meshRevision != gm.revision;
-        if (!g.vao || meshChanged) {
-            if (!g.vao) {
-                glGenVertexArrays(1, &g.vao);
-                glGenBuffers(1, &g.vbo);
-            }
-            glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ebo);
-            SetMeshAttributes();
-            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            SetInstanceAttributes();
-            g.mesh = r.mesh.get();
-            g.meshRevision = gm.revision;
-            g.revision = 0;
-        }
+        if (!g.vbo) glGenBuffers(1, &g.vbo);
         if (g.revision != r.instanceRevision()) {
             const auto& mats = r.instances();
             const auto& tints = r.tints();
@@ -740,13 +731,32 @@ class GLBackend final : public Backend {
                          data.data(), GL_STATIC_DRAW);
             g.revision = r.instanceRevision();
         }
-        return &g;
+        GpuInstances::Vao* v = nullptr;
+        for (auto& e : g.vaos)
+            if (e.mesh == mesh) v = &e;
+        if (!v) {
+            g.vaos.push_back({mesh, 0, 0});
+            v = &g.vaos.back();
+        }
+        if (!v->vao || v->meshRevision != gm.serial) {
+            if (!v->vao) glGenVertexArrays(1, &v->vao);
+            glBindVertexArray(v->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ebo);
+            SetMeshAttributes();
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            SetInstanceAttributes();
+            v->meshRevision = gm.serial;
+        }
+        return v->vao;
     }
 
     void FreeInstances(GpuInstances& g) {
-        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        for (auto& v : g.vaos)
+            if (v.vao) glDeleteVertexArrays(1, &v.vao);
+        g.vaos.clear();
         if (g.vbo) glDeleteBuffers(1, &g.vbo);
-        g.vao = g.vbo = 0;
+        g.vbo = 0;
     }
 
     void EnsureTarget(Target& t, int w, int h, bool withDepth) {
@@ -916,10 +926,10 @@ class GLBackend final : public Backend {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset);
         } else if (c.kind == DrawKind::Instanced) {
             auto& ir = static_cast<InstancedMeshRenderer&>(*c.renderer);
-            GpuInstances* gi = GetInstances(ir, *gm);
+            const GLuint vao = GetInstances(ir, c.mesh->get(), *gm);
             const Mat4 model = ir.transform()->localToWorldMatrix();
             if (modelLoc >= 0) glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &model[0][0]);
-            glBindVertexArray(gi->vao);
+            glBindVertexArray(vao);
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset,
                                     c.instanceCount);
         } else {
@@ -1031,6 +1041,7 @@ class GLBackend final : public Backend {
     int viewportW_ = 1, viewportH_ = 1;
     uint64_t frame_ = 0;
     uint64_t passStamp_ = 0;
+    uint64_t meshSerial_ = 0;
     RenderStats* stats_ = nullptr;
     const FrameData* frame_data_ = nullptr;
 

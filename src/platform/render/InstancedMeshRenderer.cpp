@@ -33,4 +33,13 @@ Aabb InstancedMeshRenderer::worldBounds() const {
     return localBounds_.Transformed(transform()->localToWorldMatrix());
 }
 
+const MeshPtr& InstancedMeshRenderer::MeshFor(Vec3 cameraPos, float lodBias) const {
+    static const MeshPtr none;
+    if (lods.empty()) return mesh;
+    const float d = glm::length(worldBounds().center() - cameraPos);
+    for (const MeshLod& l : lods)
+        if (d < l.maxDistance * lodBias) return l.mesh;
+    return none;
+}
+
 }  // namespace engine

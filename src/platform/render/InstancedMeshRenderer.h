@@ -1,7 +1,8 @@
 #pragma once
 // One mesh drawn many times in one call (trees, bushes, rocks, grass): per-instance matrices
 // relative to this object, with an optional tint. The quality's vegetation density thins the
-// instances drawn (a prefix of the list is drawn, so builders shuffle their instances).
+// instances drawn (a prefix of the list is drawn, so builders shuffle their instances). Bounds
+// come from `mesh` (set it to the largest level when using `lods`).
 
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace engine {
 class InstancedMeshRenderer : public RenderComponent {
   public:
     MeshPtr mesh;
+    std::vector<MeshLod> lods;     // empty: always `mesh`; else chosen by the distance to the box centre
     bool thinnedByQuality = true;  // false: always all instances (rocks that hide animals)
     float density = 1.0f;          // fraction of instances drawn before the quality factor [0 .. 1]
 
@@ -25,6 +27,8 @@ class InstancedMeshRenderer : public RenderComponent {
     int DrawnInstanceCount() const;
 
     Aabb worldBounds() const override;
+    // The mesh to draw from `cameraPos`; null: nothing.
+    const MeshPtr& MeshFor(Vec3 cameraPos, float lodBias) const;
 
   private:
     std::vector<Mat4> instances_;

@@ -165,6 +165,11 @@ void MeshBuilder::Quad(Vec3 corner, Vec3 eu, Vec3 ev, bool doubleSided) {
     }
 }
 
+void MeshBuilder::ProjectUVs(int fromVertex, Vec3 uAxis, Vec3 vAxis) {
+    for (size_t i = static_cast<size_t>(std::max(0, fromVertex)); i < positions_.size(); ++i)
+        uvs_[i] = Vec2(glm::dot(positions_[i], uAxis), glm::dot(positions_[i], vAxis));
+}
+
 void MeshBuilder::JitterColors(float amount, uint32_t seed, int fromVertex) {
     uint32_t s = seed * 747796405u + 2891336453u;
     for (size_t i = static_cast<size_t>(std::max(0, fromVertex)); i < colors_.size(); ++i) {

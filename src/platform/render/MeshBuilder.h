@@ -35,6 +35,9 @@ class MeshBuilder {
     // A double-sided quad: corner, and the two edge vectors from it.
     void Quad(Vec3 corner, Vec3 edgeU, Vec3 edgeV, bool doubleSided = true);
 
+    // Texture coordinates of the vertices from `fromVertex` on, projected from their positions:
+    // u = dot(position, uAxis), v = dot(position, vAxis) (axes carry the scale).
+    void ProjectUVs(int fromVertex, Vec3 uAxis, Vec3 vAxis);
     // Vertex colours darkened or lightened per vertex by up to `amount` (0..1), deterministic.
     void JitterColors(float amount, uint32_t seed, int fromVertex = 0);
 

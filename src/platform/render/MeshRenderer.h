@@ -9,11 +9,6 @@
 
 namespace engine {
 
-struct MeshLod {
-    MeshPtr mesh;
-    float maxDistance = 0.0f;  // metres from the camera to the box centre
-};
-
 class MeshRenderer : public RenderComponent {
   public:
     MeshPtr mesh;

@@ -14,6 +14,12 @@
 
 namespace engine {
 
+// A level of detail: drawn while the camera is nearer than maxDistance to the renderer's box centre.
+struct MeshLod {
+    MeshPtr mesh;
+    float maxDistance = 0.0f;  // metres, scaled by the quality's LOD bias
+};
+
 class RenderComponent : public Component {
   public:
     float maxDrawDistance = 0.0f;  // metres; 0 = up to the camera's far plane (both scaled by quality)

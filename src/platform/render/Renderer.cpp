@@ -208,8 +208,9 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
             AddCommands(pass, r, DrawKind::Skinned, &sr->sharedMesh, centreDistance, 0);
         } else if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r)) {
             const int n = ir->DrawnInstanceCount();
-            if (!ir->mesh || n <= 0) continue;
-            AddCommands(pass, r, DrawKind::Instanced, &ir->mesh, centreDistance, n);
+            const MeshPtr& m = ir->MeshFor(pass.position, q.lodBias);
+            if (!m || n <= 0) continue;
+            AddCommands(pass, r, DrawKind::Instanced, &m, centreDistance, n);
             stats.instances += n;
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
             if (ps->particleCount() == 0) continue;

@@ -1,6 +1,7 @@
 #pragma once
-// The look of a map: terrain chunks, water, sky, instanced vegetation and rocks, fog and light,
-// built from the same map data that the physics and navigation use.
+// The look of a map: terrain chunks with levels of detail, water, sky and sun, fog and ambient
+// light, and the scattered scenery drawn instanced, built from the same map data that the physics
+// and navigation use. Sets RenderSettings (fog, ambient, sky, sun) for the map.
 
 #include "platform/object/GameObject.h"
 
@@ -8,7 +9,15 @@ namespace scenes {
 
 struct MapData;
 
-// Adds the renderable parts of `map` under `root` (the map scene's root object).
-void AddMapVisuals(const MapData& map, engine::GameObject& root);
+struct MapVisualsStats {
+    int terrainChunks = 0;
+    int fullDetailTriangles = 0;  // terrain, all chunks at full detail
+    int waterTriangles = 0;
+    int sceneryGroups = 0;  // instanced renderers (kind x 64 m cell)
+    int sceneryInstances = 0;
+};
+
+// Adds the renderable parts of `map` in a child "Visuals" of `root` (the map scene's root object).
+MapVisualsStats AddMapVisuals(const MapData& map, engine::GameObject& root);
 
 }  // namespace scenes
