@@ -227,9 +227,19 @@ void ApplyPose(Transform& root, const Pose& pose) {
     }
 }
 
+void RegisterInterfaceProperties();  // UiProperties.cpp
+
 namespace {
 std::map<std::string, AnimatedProperties::Setter, std::less<>>& Setters() {
-    static auto* setters = new std::map<std::string, AnimatedProperties::Setter, std::less<>>();
+    static auto* setters = [] {
+        auto* s = new std::map<std::string, AnimatedProperties::Setter, std::less<>>();
+        return s;
+    }();
+    static bool builtins = false;
+    if (!builtins) {
+        builtins = true;  // first, so that the registrations below find the table
+        RegisterInterfaceProperties();
+    }
     return *setters;
 }
 }  // namespace

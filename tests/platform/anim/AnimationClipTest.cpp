@@ -7,6 +7,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
+#include "platform/ui/CanvasGroup.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -192,6 +193,11 @@ TEST(AnimatedPropertiesTest, FloatTracksReachRegisteredSetters) {
     clip.Sample(*root->transform(), 0.25f);
     EXPECT_EQ(overlay->name, "25");
     EXPECT_FALSE(AnimatedProperties::Set(*overlay, "noSuchProperty", 1.0f));
+    // The interface's own properties are there without registering anything.
+    auto* group = overlay->AddComponent<ui::CanvasGroup>();
+    EXPECT_TRUE(AnimatedProperties::Set(*overlay, "alpha", 0.25f));
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    EXPECT_FALSE(AnimatedProperties::Set(*overlay, "fill", 0.5f));  // no image to fill
     FrameLoop::Reset();
 }
 

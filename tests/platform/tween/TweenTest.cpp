@@ -9,6 +9,10 @@
 #include "platform/time/Time.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/UiTweens.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -328,6 +332,34 @@ TEST_F(TweenTest, PausedTweenWaitsAndSettingsOnAFinishedHandleDoNothing) {
     t.SetDelay(3).SetLoops(-1).OnComplete([] { FAIL(); });
     Seconds(1.0);
     EXPECT_FLOAT_EQ(value, 10.0f);
+}
+
+TEST_F(TweenTest, InterfaceTweensMovePlacementAlphaFillAndColour) {
+    GameObject* go = GameObject::Create("popup");
+    auto* rect = ui::RectTransform::Of(go);
+    auto* image = go->AddComponent<ui::Image>();
+    auto* group = go->AddComponent<ui::CanvasGroup>();
+    rect->SetAnchoredPosition({0, 0});
+    image->fillAmount = 0.0f;
+    group->alpha = 1.0f;
+    tween::AnchorPos(rect, Vec2(100, -50), 1.0).SetEase(Ease::Spring);
+    tween::Fill(image, 1.0f, 1.0);
+    tween::Fade(group, 0.0f, 1.0).SetUnscaled();
+    tween::Colour(image, Color(1, 0, 0, 1), 1.0);
+    Seconds(0.5);
+    EXPECT_NEAR(image->fillAmount, 0.5f, 1e-4f);
+    EXPECT_NEAR(group->alpha, 0.5f, 1e-4f);
+    EXPECT_NEAR(image->color.g, 0.5f, 1e-4f);
+    EXPECT_NEAR(rect->anchoredPosition().x, 100.0f * EaseValue(Ease::Spring, 0.5f), 1e-2f);
+    Time::SetTimeScale(0.0);  // the pause menu: only the real-time fade goes on
+    Seconds(0.5);
+    EXPECT_NEAR(image->fillAmount, 0.5f, 1e-4f);
+    EXPECT_NEAR(group->alpha, 0.0f, 1e-4f);
+    Time::SetTimeScale(1.0);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 100.0f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -50.0f);
+    EXPECT_EQ(tween::Kill(go), 0);  // all done
 }
 
 }  // namespace
