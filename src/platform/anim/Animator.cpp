@@ -197,9 +197,12 @@ bool Animator::Play(int stateId, int layer, float normalizedTime) {
         ls.next.reset();
         Enter(ls.current, static_cast<int>(i), s, normalizedTime);
     }
-    if (!found)
+    // Reported once: a carousel replays its state every frame.
+    if (!found && std::find(reported_.begin(), reported_.end(), stateId) == reported_.end()) {
+        reported_.push_back(stateId);
         Log::Warning("animator on '" + (gameObject() ? gameObject()->name : std::string("?")) +
                      "': no state " + NameOf(stateId) + " in controller '" + controller_->name + "'");
+    }
     return found;
 }
 
