@@ -337,8 +337,9 @@ std::vector<uint8_t> NavMesh::Serialize() const {
     std::vector<uint8_t> out;
     if (!valid()) return out;
     auto put = [&](const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        out.insert(out.end(), b, b + n);
+        const size_t at = out.size();
+        out.resize(at + n);
+        std::memcpy(out.data() + at, p, n);
     };
     const dtNavMesh* m = impl_->mesh;
     const uint32_t header[2] = {kBlobMagic, kBlobVersion};

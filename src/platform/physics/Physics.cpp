@@ -99,7 +99,12 @@ void Fill(RaycastHit& hit, Collider* c, Vec3 origin, Vec3 dir, float length, flo
     hit.point = origin + dir * hit.distance;
     hit.normal = glm::normalize(FromBt(n));
     hit.collider = c;
-    hit.rigidbody = c ? c->attachedRigidbody() : nullptr;
+    // A solid collider under a body is part of its compound; only triggers need the look-up.
+    const Body* b = c ? c->body() : nullptr;
+    hit.rigidbody = !b             ? nullptr
+                    : b->owner     ? b->owner->rigidbody
+                    : c->isTrigger ? c->attachedRigidbody()
+                                   : nullptr;
 }
 
 bool Prepare(Vec3& direction, float& maxDistance) {

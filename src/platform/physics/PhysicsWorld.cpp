@@ -437,23 +437,19 @@ void World::PlaceCollider(Body& b) {
     if (b.object->getBroadphaseHandle()) world_->updateSingleAabb(b.object.get());
 }
 
-void World::SyncBody(Body& b) {
+// Places a moved body; false when its shape or settings changed and it must be rebuilt instead.
+bool World::SyncBody(Body& b) {
     if (b.collider) {
         Collider* c = b.collider;
-        if (c->ShapeDigest() != b.digest || c->isTrigger != b.isTrigger || c->isStatic != b.isStatic) {
-            RefreshCollider(c);
-            return;
-        }
+        if (c->ShapeDigest() != b.digest || c->isTrigger != b.isTrigger || c->isStatic != b.isStatic)
+            return false;
         if (c->transform()->localToWorldMatrix() != b.placed) PlaceCollider(b);
-        return;
+        return true;
     }
     Rigidbody* rb = b.rigidbody;
-    if (RigidDigest(*rb) != b.digest) {
-        RebuildCompound(b);
-        return;
-    }
+    if (RigidDigest(*rb) != b.digest) return false;
     const Mat4 m = rb->transform()->localToWorldMatrix();
-    if (m == b.placed || !b.object) return;
+    if (m == b.placed || !b.object) return true;
     // Moved by hand: teleport the body (velocity is kept).
     const Vec3 scale = ScaleOf(m);
     const btTransform frame(ToBt(RotationOf(m, scale)), ToBt(Vec3(m[3])));
@@ -463,14 +459,21 @@ void World::SyncBody(Body& b) {
     if (!b.kinematic) body->activate(true);
     world_->updateSingleAabb(body);
     b.placed = m;
+    return true;
 }
 
 void World::SyncAll() {
     FlushPending();
-    // A sync can rebuild bodies (and so edit movers_): walk a copy.
-    auto movers = movers_;
-    for (Body* b : movers)
-        if (std::find(movers_.begin(), movers_.end(), b) != movers_.end()) SyncBody(*b);
+    // Rebuilding edits movers_, so it waits until the walk is over.
+    std::vector<Body*> rebuild;
+    for (Body* b : movers_)
+        if (!SyncBody(*b)) rebuild.push_back(b);
+    for (Body* b : rebuild) {
+        if (b->collider)
+            RefreshCollider(b->collider);
+        else
+            RebuildCompound(*b);
+    }
 }
 
 void World::WriteBack() {

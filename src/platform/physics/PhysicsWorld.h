@@ -90,7 +90,7 @@ class World {
     void DestroyRigid(Rigidbody* rb);
     void AddStandalone(Body& b);
     void RebuildCompound(Body& rb);
-    void SyncBody(Body& b);
+    bool SyncBody(Body& b);
     void WriteBack();
     void UpdateTriggers();
 

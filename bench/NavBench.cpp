@@ -1,0 +1,102 @@
+// Navigation: one frame of 30 agents walking on the forest map's mesh (each picks a new goal when
+// it arrives), and the cost of planning one path.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/app/Paths.h"
+#include "platform/math/Random.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
+#include "platform/time/FrameLoop.h"
+#include "scenes/maps/MapData.h"
+#include "scenes/maps/MapNavigation.h"
+
+namespace {
+
+using namespace engine;
+
+struct Herd {
+    std::shared_ptr<const scenes::MapData> map;
+    std::shared_ptr<NavMesh> mesh;
+    std::vector<NavAgent*> agents;
+    Random rng{7};
+
+    Vec3 Goal() {
+        // Somewhere on the mesh near the middle of the map.
+        for (int tries = 0; tries < 50; ++tries) {
+            const float x = rng.NextRange(-90.0f, 90.0f), z = rng.NextRange(-90.0f, 90.0f);
+            NavHit hit;
+            if (mesh->SamplePosition(Vec3(x, map->GroundHeight(x, z), z), hit, 1.0f)) return hit.position;
+        }
+        return Vec3(0.0f);
+    }
+};
+
+Herd& Forest() {
+    static Herd herd = [] {
+        Herd h;
+        FrameLoop::Reset();
+        SceneManager::CreateScene("Bench");
+        std::string error;
+        h.map = scenes::FindMapShared(0, error);
+        if (!h.map) return h;
+        h.mesh = scenes::MapNavMesh(*h.map, error);
+        if (!h.mesh) return h;
+        NavMesh::SetCurrent(h.mesh);
+        for (int i = 0; i < 30; ++i) {
+            auto* go = GameObject::Create("Deer");
+            go->transform()->SetPosition(h.Goal());
+            auto* a = go->AddComponent<NavAgent>();
+            a->speed = i % 3 == 0 ? 3.5f : 1.5f;
+            a->SetDestination(h.Goal());
+            h.agents.push_back(a);
+        }
+        return h;
+    }();
+    return herd;
+}
+
+void BM_FrameOf30AgentsWalking(benchmark::State& state) {
+    Herd& h = Forest();
+    if (h.agents.empty()) {
+        state.SkipWithError("no forest map");
+        return;
+    }
+    int replans = 0;
+    for (auto _ : state) {
+        FrameLoop::Step(1.0 / 60.0);
+        state.PauseTiming();
+        for (NavAgent* a : h.agents)
+            if (a->remainingDistance() < 0.3f) {
+                a->SetDestination(h.Goal());
+                ++replans;
+            }
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = static_cast<double>(h.agents.size());
+    state.counters["replans"] = replans;
+}
+BENCHMARK(BM_FrameOf30AgentsWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_PlanPath(benchmark::State& state) {
+    Herd& h = Forest();
+    if (h.agents.empty()) {
+        state.SkipWithError("no forest map");
+        return;
+    }
+    std::vector<Vec3> goals;
+    for (int i = 0; i < 256; ++i) goals.push_back(h.Goal());
+    NavAgent* a = h.agents[0];
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(a->SetDestination(goals[i++ & 255]));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlanPath)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
