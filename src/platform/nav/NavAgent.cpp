@@ -57,7 +57,13 @@ bool NavAgent::Snap() {
 
 bool NavAgent::isOnNavMesh() const {
     const NavMesh* mesh = NavMesh::Current();
-    return onMesh_ && mesh && mesh == mesh_ && mesh->valid();
+    if (!isActiveAndEnabled() || !mesh || !mesh->valid()) return false;
+    if (onMesh_ && mesh == mesh_ && Flat(transform()->position(), placed_) <= 0.5f) return true;
+    // Placed somewhere new since it last moved itself: is there mesh under the new spot?
+    const Vec3 p = transform()->position() - Vec3(0.0f, baseOffset, 0.0f);
+    const float pos[3] = {p.x, p.y, p.z};
+    float nearest[3];
+    return mesh->impl()->Nearest(pos, kSnapExtents, nearest) != 0;
 }
 
 void NavAgent::ResetPath() {
@@ -73,7 +79,9 @@ bool NavAgent::SetDestination(Vec3 target) {
     ResetPath();
     status_ = NavPathStatus::Invalid;
     if (!isActiveAndEnabled()) return false;
-    if (!isOnNavMesh() && !Snap()) return false;
+    // Re-find the polygon under the agent when it was placed somewhere new since it last moved.
+    if ((!onMesh_ || NavMesh::Current() != mesh_ || Flat(transform()->position(), placed_) > 0.5f) && !Snap())
+        return false;
     NavMesh* mesh = NavMesh::Current();
     NavMesh::Impl& m = *mesh->impl();
 

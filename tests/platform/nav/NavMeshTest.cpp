@@ -189,6 +189,17 @@ TEST_F(NavMeshTest, StopResumeAndWarp) {
     EXPECT_FALSE(a->SetDestination(Vec3(-20, 0, 10)));
 }
 
+TEST_F(NavMeshTest, AgentPlacedByHandPlansFromItsNewSpot) {
+    NavAgent* a = Agent(Vec3(-20, 0, -20));
+    // The level layout puts the animal at its spawn point and sends it off in the same frame.
+    a->transform()->SetPosition(Vec3(-20, 0, 20));
+    EXPECT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination(Vec3(-20, 0, 25)));
+    EXPECT_NEAR(a->remainingDistance(), 5.0f, 0.3f);
+    a->transform()->SetPosition(Vec3(200, 0, 0));  // off the map
+    EXPECT_FALSE(a->isOnNavMesh());
+}
+
 TEST_F(NavMeshTest, AgentTurnsTowardItsHeadingAtItsAngularSpeed) {
     NavAgent* a = Agent(Vec3(-20, 0, -20));
     a->angularSpeed = 90.0f;
