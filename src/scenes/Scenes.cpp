@@ -3,6 +3,7 @@
 #include "core/Controller.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
 
 namespace scenes {
@@ -22,6 +23,8 @@ bool RegisterScenes(std::string& error) {
     HX::GameData data;
     if (!HX::LoadGameData(data, error)) return false;
     if (!RegisterMapScenes(error)) return false;
+    if (!CheckLevelContent(error)) return false;
+    RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     return true;
 }

@@ -1,0 +1,143 @@
+#include "scenes/GamePlayScene.h"
+
+#include <string>
+
+#include "core/Controller.h"
+#include "mission/GameController.h"
+#include "mission/GameplayUI.h"
+#include "mission/LevelManager.h"
+#include "mission/StartCamera.h"
+#include "mission/Timer.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/text/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/ActionCamera.h"
+#include "player/camerarotate.h"
+#include "player/playercontroller.h"
+#include "player/playerrotate.h"
+#include "player/weaponselector.h"
+#include "scenes/prefabs/AnimalPrefab.h"
+#include "scenes/prefabs/LevelContent.h"
+#include "scenes/prefabs/LevelPrefab.h"
+
+namespace scenes {
+namespace {
+
+// The mission's modes, layouts and animal models, from content/levels.
+void AddMissionContent(HX::GameController& controller, const LevelContent& content) {
+    const MapProbe maps = MapFileProbe();
+    engine::GameObject* modesRoot = engine::GameObject::Create("Modes");
+    for (size_t mi = 0; mi < content.modes.size(); ++mi) {
+        const ModeData& data = content.modes[mi];
+        engine::GameObject* modeObject =
+            engine::GameObject::Create("Mode_" + std::to_string(mi), modesRoot->transform());
+        HX::GameController::Mode mode;
+        mode.Name = data.Name;
+        mode._Object = modeObject;
+        for (const LevelData& level : data.Levels)
+            mode.Levels.push_back(MakeLevelLayout(level, maps, modeObject->transform()));
+        controller.modes.push_back(std::move(mode));
+    }
+    // Templates and single scene models, all inactive until a layout places them.
+    engine::GameObject* modelsRoot = engine::GameObject::Create("EnemyModels");
+    for (const ModelRecord& record : content.animals.models) {
+        const AnimalKind* kind = content.animals.Find(record.Type);
+        if (!kind) continue;  // content validation names it
+        HX::UICharacters::Model model;
+        model.Name = record.Name;
+        model.Type = record.Type;
+        model.IsCreate = record.IsCreate;
+        model._Object = MakeAnimal(*kind, modelsRoot->transform());
+        controller.EnemyModels.push_back(std::move(model));
+    }
+}
+
+// The player as the mission sees it until the rifle rig exists: body, yaw and pitch controls,
+// the weapon selector that registers it, and the view camera.
+void AddPlayer() {
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->layer = std::max(0, engine::Layers::NameToLayer("Player"));
+    player->AddComponent<playercontroller>();
+    player->AddComponent<playerrotate>();
+    player->AddComponent<weaponselector>();
+    engine::GameObject* view = engine::GameObject::Create("ViewCamera", player->transform());
+    view->tag = "MainCamera";
+    view->transform()->SetLocalPosition({0.0f, 1.6f, 0.0f});
+    view->AddComponent<engine::Camera>();
+    view->AddComponent<camerarotate>();
+}
+
+// The HUD as the mission sees it until the full HUD exists: its screens and the clock.
+void AddHud() {
+    engine::GameObject* hud = engine::GameObject::Create("HUD");
+    hud->AddComponent<engine::ui::Canvas>();
+    engine::ui::RectTransform::Of(hud);
+    auto* ui = hud->AddComponent<HX::GameplayUI>();
+    using Name = HX::GameplayUI::ScreenName;
+    const std::pair<Name, const char*> screens[] = {{Name::Start, "Start"},   {Name::HUD, "HUD"},
+                                                    {Name::Action, "Action"}, {Name::Paused, "Paused"},
+                                                    {Name::End, "End"},       {Name::Loading, "Loading"}};
+    for (const auto& [name, label] : screens) {
+        engine::GameObject* screen =
+            engine::GameObject::Create(std::string(label) + "Screen", hud->transform());
+        engine::ui::RectTransform::Of(screen);
+        screen->SetActive(false);
+        ui->Screens.push_back({label, name, screen});
+    }
+    // The clock sits outside the screens, so it keeps counting under the bullet camera's screen.
+    engine::GameObject* clock = engine::GameObject::Create("Clock", hud->transform());
+    engine::ui::RectTransform::Of(clock);
+    auto* timer = clock->AddComponent<HX::Timer>();
+    engine::GameObject* panel = engine::GameObject::Create("ClockPanel", clock->transform());
+    auto* rect = engine::ui::RectTransform::Of(panel);
+    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect->SetSizeDelta({220.0f, 80.0f});
+    auto* label = panel->AddComponent<engine::ui::Text>();
+    label->fontSize = 48;
+    label->alignment = engine::ui::TextAnchor::MiddleCenter;
+    panel->SetActive(false);
+    timer->myRect = rect;
+    timer->time = label;
+    timer->startPosition = {0.0f, -300.0f};
+    timer->targetPosition = {0.0f, -60.0f};
+}
+
+}  // namespace
+
+void BuildGamePlay(engine::SceneBuild& build) {
+    (void)build;
+    engine::GameObject* controllerObject = engine::GameObject::Create("GameController");
+    auto* controller = controllerObject->AddComponent<HX::GameController>();
+    std::string error;
+    if (const LevelContent* content = FindLevelContent(error)) {
+        AddMissionContent(*controller, *content);
+    } else {
+        engine::Log::Error("GamePlay: " + error);
+    }
+    AddPlayer();
+    AddHud();
+    engine::GameObject::Create("IntroCamera")->AddComponent<HX::StartCamera>();
+    engine::GameObject::Create("ActionCamera")->AddComponent<ActionCamera>();
+}
+
+void RegisterGamePlayScene() {
+    engine::SceneManager::Register(kGamePlayScene, BuildGamePlay);
+}
+
+bool CheckLevelContent(std::string& error) {
+    const LevelContent* content = FindLevelContent(error);
+    if (!content) return false;
+    HX::GameData data;
+    if (!HX::LoadGameData(data, error)) return false;
+    const std::vector<std::string> problems = ValidateLevelContent(*content, data, MapFileProbe());
+    if (problems.empty()) return true;
+    error.clear();
+    for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+    return false;
+}
+
+}  // namespace scenes

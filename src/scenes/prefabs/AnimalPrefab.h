@@ -1,0 +1,23 @@
+#pragma once
+// Animal templates: an object with the Animal behaviour, a navigation agent and an animator, and
+// its procedural model (with the hit zones and organ markers) as the first child.
+//
+//   <Name>           Animal, NavAgent, Animator ("Animal" graph, clips "<Kind>.Walk" ...)
+//     Model          AIEvents; tilted to the ground by the animal
+//       Pose         laid on its side by the death clip
+//         Rig        the kind's model: bones, skinned mesh, hit zones
+
+#include "platform/object/GameObject.h"
+#include "scenes/prefabs/LevelContent.h"
+
+namespace scenes {
+
+// Builds one animal of `kind` under `parent`, inactive. Its AI fields take the kind's values; the
+// layout writes the rest when it spawns it.
+engine::GameObject* MakeAnimal(const AnimalKind& kind, engine::Transform* parent);
+
+// The animator graph every animal uses (parameters Speed, State, Death, End, Attack), registered
+// on first use under this name.
+const char* AnimalAnimatorName();
+
+}  // namespace scenes
