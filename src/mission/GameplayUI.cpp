@@ -1,18 +1,57 @@
 #include "mission/GameplayUI.h"
 
+#include <cmath>
 #include <string>
 
+#include "core/Controller.h"
+#include "menu/SoundController.h"
 #include "mission/GameController.h"
+#include "platform/input/Input.h"
+#include "platform/object/Transform.h"
 #include "platform/text/Log.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
 
 namespace HX {
+namespace {
+
+engine::GameObject* ParentObject(const engine::Component* c) {
+    if (!c) return nullptr;
+    engine::Transform* parent = c->transform()->parent();
+    return parent ? parent->gameObject() : nullptr;
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (auto* go = object.get()) go->SetActive(visible);
+}
+
+void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+
+template <class T>
+void DisableOn(engine::GameObject* go) {
+    if (!go) return;
+    if (auto* c = go->GetComponent<T>()) c->SetEnabled(false);
+}
+
+}  // namespace
 
 void GameplayUI::RegisterOperations(engine::OperationTable& ops) {
     ops.Add("DisableHitEffect", &GameplayUI::DisableHitEffect);
+    ops.Add("OnPauseButton", &GameplayUI::OnPauseButton);
+    ops.Add("OnHomeButton", &GameplayUI::OnHomeButton);
+    ops.Add("OnResumeButton", &GameplayUI::OnResumeButton);
 }
 
 void GameplayUI::Awake() {
     GameController::Instance()->gameUI = this;
+    SetScope(0, false);
+    const int level = Controller::Instance ? Controller::Instance->SelectedLevel : 0;
+    SetText(LevelNo, "LEVEL :" + std::to_string(level + 1));
 }
 
 void GameplayUI::SetScreen(ScreenName temp) {
@@ -23,15 +62,37 @@ void GameplayUI::SetScreen(ScreenName temp) {
     }
 }
 
-void GameplayUI::ShowKill(int currentKills, int total) {
-    (void)currentKills, (void)total;
+void GameplayUI::SetScope(int index, bool active) {
+    const int count = static_cast<int>(scopes.size());
+    if (index != scopeIndex && scopeIndex >= 0 && scopeIndex < count)
+        Show(scopes[static_cast<size_t>(scopeIndex)], false);
+    scopeIndex = index;
+    // A weapon whose scope index has no overlay shows none rather than reading past the list.
+    if (index >= 0 && index < count) {
+        Show(scopes[static_cast<size_t>(index)], active);
+    } else if (active) {
+        engine::Log::Warning("GameplayUI: no scope overlay for scope index " + std::to_string(index));
+    }
+    Show(unzoomButton, !active);
+    Show(zoomButton, active);
+    if (!active) {
+        if (auto* gc = GameController::Existing(); gc && gc->isThermal) gc->SetThermal(false);
+    }
+    if (auto* box = ParentObject(enemyName.get())) box->SetActive(active);
+    SetEnemy("", 0.0f);
+    if (auto* sound = SoundController::Instance) sound->Scope(active ? 0 : 1);
 }
 
-void GameplayUI::SetThermal(bool active, float fill) {
-    (void)active, (void)fill;
+void GameplayUI::SetEnemy(const std::string& name, float distance) {
+    SetText(enemyName, name);
+    SetText(enemyDistance, distance > 0.0f ? std::to_string(std::lround(distance)) + "m" : std::string());
 }
 
-void GameplayUI::CancelAim() {}
+void GameplayUI::CancelAim() {
+    if (auto* gc = GameController::Existing(); gc && gc->IsAim()) engine::Input::SetButton("Aim", false);
+    if (auto* aim = aimButton.get(); aim && aim->transform()->childCount() > 0)
+        aim->transform()->GetChild(0)->gameObject()->SetActive(false);
+}
 
 const char* GameplayUI::HitText(BodyPart part) {
     switch (part) {
@@ -47,11 +108,69 @@ const char* GameplayUI::HitText(BodyPart part) {
 }
 
 void GameplayUI::ShowHitEffect(BodyPart part) {
-    engine::Log::Debug(std::string(" Hit :") + HitText(part));
+    const char* text = HitText(part);
+    SetText(hitShot, text);
+    Show(hitShotObject, true);
+    engine::Log::Debug(std::string(" Hit :") + text);
     CancelInvoke("DisableHitEffect");
-    Invoke("DisableHitEffect", 4.5);
+    Invoke("DisableHitEffect", kHitMarkerSeconds);
 }
 
-void GameplayUI::DisableHitEffect() {}
+void GameplayUI::DisableHitEffect() {
+    Show(hitShotObject, false);
+}
+
+void GameplayUI::ShowKill(int currentKills, int total) {
+    SetText(missionKillCount, std::to_string(currentKills) + "/" + std::to_string(total));
+    auto* title = missionTitle.get();
+    auto* fitter = title ? title->gameObject()->GetComponent<engine::ui::ContentSizeFitter>() : nullptr;
+    if (!fitter || !fitter->enabled()) return;
+    engine::tween::DelayedCall(0.25, [self = engine::Ref<GameplayUI>(this)] {
+        if (auto* ui = self.get()) ui->FreezeMissionBox();
+    }).SetTarget(this);
+}
+
+// The mission box is sized once by its fitters and then left alone, so later texts of a
+// different length do not make it jump.
+void GameplayUI::FreezeMissionBox() {
+    auto* title = missionTitle.get();
+    if (!title) return;
+    engine::GameObject* box = ParentObject(title);
+    DisableOn<engine::ui::ContentSizeFitter>(box);
+    DisableOn<engine::ui::HorizontalLayoutGroup>(box);
+    for (auto* label : {missionKillCount.get(), title, missionDescription.get()})
+        if (label) DisableOn<engine::ui::ContentSizeFitter>(label->gameObject());
+}
+
+void GameplayUI::ShowMission(const std::string& title, const std::string& detail) {
+    SetText(missionTitle, title);
+    SetText(missionDescription, detail);
+}
+
+void GameplayUI::SetThermal(bool active, float fill) {
+    auto* gauge = thermalSelector.get();
+    if (!gauge) return;
+    gauge->gameObject()->SetActive(active);
+    if (fill >= 0.0f) gauge->fillAmount = std::min(fill, 1.0f);
+}
+
+void GameplayUI::OnPauseButton() {
+    SetScreen(ScreenName::Paused);
+    if (auto* game = Controller::Instance) game->DesignEvent("Paused");
+    Show(adsCaller, true);
+    engine::Time::SetTimeScale(0.0);
+}
+
+void GameplayUI::OnResumeButton() {
+    engine::Time::SetTimeScale(1.0);
+    SetScreen(prevScreen);
+    if (auto* banner = gameplayBanner.get()) banner->OnEnable();
+}
+
+void GameplayUI::OnHomeButton() {
+    engine::Time::SetTimeScale(1.0);
+    if (auto* sound = SoundController::Instance) sound->Click(1);
+    SetScreen(ScreenName::Loading);
+}
 
 }  // namespace HX

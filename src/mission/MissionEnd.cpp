@@ -1,0 +1,183 @@
+#include "mission/MissionEnd.h"
+
+#include <string>
+
+#include "core/Controller.h"
+#include "flow/Loading.h"
+#include "flow/SceneHandler.h"
+#include "menu/SoundController.h"
+#include "mission/GameController.h"
+#include "mission/GameplayUI.h"
+#include "mission/LevelManager.h"
+#include "platform/math/Random.h"
+#include "platform/object/Transform.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace HX {
+namespace {
+
+void SetVisible(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (auto* go = object.get()) go->SetActive(visible);
+}
+
+void ShowButton(const engine::Ref<engine::ui::Button>& button, bool visible) {
+    if (auto* b = button.get()) b->gameObject()->SetActive(visible);
+}
+
+void SetCount(const engine::Ref<engine::ui::Text>& label, double value) {
+    if (auto* t = label.get()) t->text = engine::text::FormatPattern(value, "00");
+}
+
+// One of the banner's variants (the children of its first child), chosen at random.
+void ShowBanner(engine::GameObject* banner) {
+    if (!banner) return;
+    banner->SetActive(true);
+    engine::Transform* t = banner->transform();
+    if (t->childCount() == 0) return;
+    engine::Transform* variants = t->GetChild(0);
+    if (variants->childCount() == 0) return;
+    variants->GetChild(engine::Random::Range(0, variants->childCount()))->gameObject()->SetActive(true);
+}
+
+}  // namespace
+
+void MissionEnd::RegisterOperations(engine::OperationTable& ops) {
+    ops.Add("OnNextLevel", &MissionEnd::OnNextLevel);
+    ops.Add("OnHomeButtonClick", &MissionEnd::OnHomeButtonClick);
+    ops.Add("OnRestartLevel", &MissionEnd::OnRestartLevel);
+    ops.Add("OnRankClaim", &MissionEnd::OnRankClaim);
+}
+
+void MissionEnd::Start() {
+    const engine::Ref<MissionEnd> self(this);
+    auto wire = [&](const engine::Ref<engine::ui::Button>& button, void (MissionEnd::*handler)()) {
+        auto* b = button.get();
+        if (!b) return;
+        b->onClick.RemoveAll();
+        b->onClick.Add([self, handler] {
+            if (auto* panel = self.get()) (panel->*handler)();
+        });
+    };
+    wire(Next, &MissionEnd::OnNextLevel);
+    wire(Home, &MissionEnd::OnHomeButtonClick);
+    wire(Restart, &MissionEnd::OnRestartLevel);
+    StartRoutine(Show());
+}
+
+engine::Routine MissionEnd::Show() {
+    ShowButton(Next, false);
+    ShowButton(Home, false);
+    ShowButton(Restart, false);
+    GameController* gc = GameController::Existing();
+    const bool win = gc && gc->IsGameWin;
+    const int kills = gc ? gc->enemiesKilled : 0;
+    const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
+    ShowBanner(win ? winObject.get() : loseObject.get());
+    if (auto* d = description.get(); d && level) d->text = level->Description;
+    co_await engine::WaitForSeconds(0.5);
+
+    Controller* game = Controller::Instance;
+    const int prevRank = game ? game->Rank() : 0;
+    if (win) {
+        tempCash = level ? level->CashReward : 0;
+        SetVisible(huntRewardEffect, true);
+        co_await engine::WaitForSeconds(kStepSeconds);
+        co_await Counter(huntReward, static_cast<float>(tempCash));
+        if (game) {
+            game->SetCash(game->Cash() + tempCash);
+            game->SetEnergy(game->Energy() + 1);
+        }
+    }
+    SetVisible(bonusRewardEffect, true);
+    tempGold = kGoldPerKill * kills;
+    co_await Counter(bonusReward, static_cast<float>(tempGold));
+    co_await engine::WaitForSeconds(kStepSeconds);
+    if (game) game->SetGold(game->Gold() + tempGold);
+    if (win) {
+        SetVisible(lungRewardEffect, true);
+        xps = level ? level->LevelXp : 0;
+        co_await engine::WaitForSeconds(kStepSeconds);
+        co_await Counter(lungReward, static_cast<float>(xps));
+        if (game) game->SetXps(game->Xps() + xps);
+    }
+    if (game) game->DesignEvent("LevelEnd");
+    if (win) {
+        if (game) {
+            isHome = game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
+            game->CustomEvent(2);
+            game->SetLevel(game->Level() + 1);
+            game->SetUnlockLevel(game->UnlockLevel() + 1);
+            // A win pays each reward a second time.
+            game->SetXps(game->Xps() + xps);
+            game->SetGold(game->Gold() + tempGold);
+            game->SetCash(game->Cash() + tempCash);
+        }
+        // The labels end on what the profile actually received.
+        tempCash *= 2;
+        xps *= 2;
+        tempGold *= 2;
+        SetCount(bonusReward, tempGold);
+        SetCount(huntReward, tempCash);
+        SetCount(lungReward, xps);
+        if (game) game->DesignEvent("RankUp");
+    } else if (game) {
+        game->CustomEvent(3);
+    }
+    if (game && game->Rank() != prevRank) {
+        SetVisible(rankObject, true);
+        if (auto* r = rank.get()) r->text = std::to_string(game->Rank());
+    }
+    co_await engine::WaitForSeconds(kStepSeconds);
+    ShowButton(Next, win);
+    ShowButton(Restart, !win);
+    ShowButton(Home, true);
+}
+
+engine::Routine MissionEnd::Counter(engine::Ref<engine::ui::Text> text, float max) {
+    maxNo = max;
+    tempText = text;
+    co_await engine::WaitUntil([this] { return IsReached(); });
+}
+
+bool MissionEnd::IsReached() {
+    // The step grows with the time since the start of the run, so late counters run quickly.
+    tempCount += maxNo / 100.0f * static_cast<float>(engine::Time::fixedTime());
+    SetCount(tempText, tempCount);
+    if (tempCount < maxNo) return false;
+    tempCount = 0.0f;
+    SetCount(tempText, maxNo);
+    return true;
+}
+
+void MissionEnd::OnHomeButtonClick() {
+    engine::Time::SetTimeScale(1.0);
+    if (auto* sound = SoundController::Instance) sound->Click(1);
+    if (auto* gc = GameController::Existing()) {
+        if (auto* ui = gc->gameUI.get()) ui->SetScreen(GameplayUI::ScreenName::Loading);
+    }
+}
+
+void MissionEnd::OnNextLevel() {
+    if (!isHome) {
+        if (auto* handler = SceneHandler::Instance) {
+            if (auto* game = Controller::Instance) handler->LoadMap(game->selectedEnvironment());
+        }
+        if (auto* loader = loading.get()) loader->target = "Restart";
+    }
+    OnHomeButtonClick();
+}
+
+void MissionEnd::OnRestartLevel() {
+    if (auto* loader = loading.get()) loader->target = "Restart";
+    OnHomeButtonClick();
+}
+
+void MissionEnd::OnRankClaim() {
+    if (auto* sound = SoundController::Instance) sound->Click(5);
+    SetVisible(rankObject, false);
+}
+
+}  // namespace HX

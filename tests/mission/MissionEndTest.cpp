@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/Loading.h"
+#include "mission/HudFixture.h"
+#include "mission/MissionEnd.h"
+#include "mission/MissionFixture.h"
+#include "mission/MissionStart.h"
+#include "platform/ui/Button.h"
+
+namespace HX::test {
+namespace {
+
+// A finished mission (outcome and kills written as the controller leaves them) and the results
+// panel as the End screen holds it, inactive until the test shows it.
+class MissionEndTest : public MissionTest {
+  protected:
+    void Finish(bool win, int kills, int cashReward = 100, int xpReward = 50) {
+        Start({.spawns = {TargetAt(0, -20)}});
+        controller->currentLevel->CashReward = cashReward;
+        controller->currentLevel->LevelXp = xpReward;
+        controller->currentLevel->Description = "Hunt the stag";
+        controller->IsGameEnd = true;
+        controller->IsGameWin = win;
+        controller->enemiesKilled = kills;
+
+        root = engine::GameObject::Create("Results");
+        root->SetActive(false);
+        panel = root->AddComponent<MissionEnd>();
+        auto label = [&](const char* name) { return Child(name, root)->AddComponent<engine::ui::Text>(); };
+        auto button = [&](const char* name) { return Child(name, root)->AddComponent<engine::ui::Button>(); };
+        panel->winObject = Banner("Win");
+        panel->loseObject = Banner("Lose");
+        panel->Next = button("Next");
+        panel->Home = button("Home");
+        panel->Restart = button("Restart");
+        panel->description = label("Description");
+        panel->huntReward = label("Cash");
+        panel->bonusReward = label("Gold");
+        panel->lungReward = label("Xp");
+        for (auto* effect : {&panel->huntRewardEffect, &panel->bonusRewardEffect, &panel->lungRewardEffect})
+            *effect = Child("Effect", root, false);
+        panel->rankObject = Child("RankBadge", root, false);
+        panel->rank = Child("RankNumber", panel->rankObject.get())->AddComponent<engine::ui::Text>();
+        loader = Child("Loader", root, false)->AddComponent<Loading>();
+        loader->target = "MainMenu";
+        panel->loading = loader;
+        for (auto* t : {panel->huntReward.get(), panel->bonusReward.get(), panel->lungReward.get()})
+            t->text = "--";
+
+        cash = game->Cash();
+        gold = game->Gold();
+        xps = game->Xps();
+        energy = game->Energy();
+        levels = game->Level();
+        frontier = game->UnlockLevel();
+    }
+
+    // A banner whose first child holds three variants.
+    engine::Ref<engine::GameObject> Banner(const char* name) {
+        engine::GameObject* banner = Child(name, root, false);
+        engine::GameObject* variants = Child("Variants", banner);
+        for (int i = 0; i < 3; ++i) Child("Variant", variants, false);
+        return banner;
+    }
+    int ShownVariants(const engine::Ref<engine::GameObject>& banner) const {
+        int n = 0;
+        for (engine::Transform* v : banner->transform()->GetChild(0)->children())
+            n += v->gameObject()->activeSelf();
+        return n;
+    }
+
+    // Shows the panel and runs the whole sequence.
+    void ShowResults() {
+        root->SetActive(true);
+        Run(1);  // the sequence begins by hiding the buttons
+        ASSERT_TRUE(RunUntil([&] { return panel->Home->gameObject()->activeSelf(); }, 60.0));
+    }
+
+    engine::GameObject* root = nullptr;
+    MissionEnd* panel = nullptr;
+    Loading* loader = nullptr;
+    int cash = 0, gold = 0, xps = 0, energy = 0, levels = 0, frontier = 0;
+};
+
+TEST_F(MissionEndTest, WinCreditsTheRewardsTwiceAndTheLabelsShowWhatWasCredited) {
+    Finish(true, 2);
+    ShowResults();
+    EXPECT_EQ(game->Cash() - cash, 200);
+    EXPECT_EQ(game->Xps() - xps, 100);
+    EXPECT_EQ(game->Gold() - gold, 20);
+    EXPECT_EQ(game->Energy() - energy, 1);
+    EXPECT_EQ(game->Level() - levels, 1);
+    EXPECT_EQ(game->UnlockLevel() - frontier, 1);
+    EXPECT_EQ(game->SelectedLevel, 1);
+    EXPECT_EQ(panel->huntReward->text, "200");
+    EXPECT_EQ(panel->lungReward->text, "100");
+    EXPECT_EQ(panel->bonusReward->text, "20");
+    EXPECT_EQ(panel->description->text, "Hunt the stag");
+    EXPECT_TRUE(panel->winObject->activeSelf());
+    EXPECT_FALSE(panel->loseObject->activeSelf());
+    EXPECT_EQ(ShownVariants(panel->winObject), 1);
+    EXPECT_TRUE(panel->Next->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Restart->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->rankObject->activeSelf());  // 100 points do not reach rank 2
+    EXPECT_FALSE(panel->isHome);
+}
+
+TEST_F(MissionEndTest, ButtonsStayHiddenUntilTheSequenceHasRun) {
+    Finish(true, 1);
+    root->SetActive(true);
+    RunSeconds(0.4);
+    EXPECT_FALSE(panel->Home->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Next->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->winObject->activeSelf());
+    EXPECT_EQ(game->Cash(), cash);  // nothing credited before its counter ran
+}
+
+TEST_F(MissionEndTest, LossPaysFiveGoldAKillAndOffersTheRetry) {
+    Finish(false, 1);
+    ShowResults();
+    EXPECT_EQ(game->Gold() - gold, 5);
+    EXPECT_EQ(game->Cash(), cash);
+    EXPECT_EQ(game->Xps(), xps);
+    EXPECT_EQ(game->Energy(), energy);
+    EXPECT_EQ(game->Level(), levels);
+    EXPECT_EQ(game->UnlockLevel(), frontier);
+    EXPECT_EQ(panel->bonusReward->text, "05");
+    EXPECT_EQ(panel->huntReward->text, "--");  // never counted
+    EXPECT_EQ(panel->lungReward->text, "--");
+    EXPECT_TRUE(panel->loseObject->activeSelf());
+    EXPECT_TRUE(panel->Restart->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Next->gameObject()->activeSelf());
+
+    panel->Restart->Press();
+    EXPECT_EQ(loader->target, "Restart");
+    EXPECT_EQ(Screen(), GameplayUI::ScreenName::Loading);
+    EXPECT_EQ(game->SelectedLevel, 0);  // the same level again
+}
+
+TEST_F(MissionEndTest, LossWithoutKillsShowsZeroGoldAtOnce) {
+    Finish(false, 0);
+    root->SetActive(true);
+    RunSeconds(0.5);  // the banner's wait
+    ASSERT_TRUE(RunUntil([&] { return panel->bonusReward->text == "00"; }, 0.05));
+    ShowResults();
+    EXPECT_EQ(game->Gold(), gold);
+}
+
+TEST_F(MissionEndTest, RankBadgeShowsWhenTheWinRaisedTheRank) {
+    Finish(true, 0, 100, 120);  // 2 x 120 points pass the 224 that rank 1 needs
+    ShowResults();
+    EXPECT_EQ(game->Rank(), 2);
+    EXPECT_TRUE(panel->rankObject->activeSelf());
+    EXPECT_EQ(panel->rank->text, "2");
+    panel->OnRankClaim();
+    EXPECT_FALSE(panel->rankObject->activeSelf());
+}
+
+TEST_F(MissionEndTest, NextAfterTheLastLevelOfAModeGoesHome) {
+    const int last = static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
+    ASSERT_GT(last, 0);
+    game->SelectedLevel = last;
+    Finish(true, 1);
+    ShowResults();
+    EXPECT_TRUE(panel->isHome);
+    EXPECT_TRUE(panel->Next->gameObject()->activeSelf());
+    panel->Next->Press();
+    EXPECT_EQ(loader->target, "MainMenu");
+    EXPECT_EQ(Screen(), GameplayUI::ScreenName::Loading);
+}
+
+TEST_F(MissionEndTest, NextBeforeTheLastLevelReloadsTheGameplay) {
+    Finish(true, 1);
+    ShowResults();
+    engine::Time::SetTimeScale(0.0);  // as if the pause were left on
+    panel->Next->Press();
+    EXPECT_EQ(loader->target, "Restart");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+TEST(MissionStartTime, ShowsMinutesAndSecondsWithTwoDigits) {
+    EXPECT_EQ(MissionStart::FormatTime(90.0f), "01 : 30");
+    EXPECT_EQ(MissionStart::FormatTime(59.9f), "00 : 59");
+    EXPECT_EQ(MissionStart::FormatTime(0.0f), "00 : 00");
+    EXPECT_EQ(MissionStart::FormatTime(6000.0f), "100 : 00");
+}
+
+}  // namespace
+}  // namespace HX::test
