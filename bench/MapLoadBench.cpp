@@ -1,7 +1,7 @@
 // Loading a map scene, for every map: cold (no cache, the navigation mesh is baked) and warm (the
 // mesh read from the cache). Each load starts from the map file: terrain and scatter are
 // generated, the colliders and scenery objects made, the visuals added. The cache lives in a temp
-// user data folder. Also the bake alone, for each map.
+// user data folder. Also the bake alone, for each map, on one thread and on all of them.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -103,14 +103,19 @@ void BM_NavBakeOnly(benchmark::State& state) {
         state.SkipWithError("the map file does not load");
         return;
     }
-    const engine::NavMeshInput input = scenes::MapNavInput(*map);
+    engine::NavMeshInput input = scenes::MapNavInput(*map);
+    input.settings.threads = static_cast<int>(state.range(1));  // 0: one builder per hardware thread
     for (auto _ : state) {
         engine::NavMesh mesh;
         benchmark::DoNotOptimize(mesh.Build(input));
     }
     state.SetLabel(map->sceneName);
 }
-BENCHMARK(BM_NavBakeOnly)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NavBakeOnly)
+    ->ArgNames({"map", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
