@@ -96,6 +96,7 @@ engine::GameObject* MakeAnimal(const AnimalKind& kind, engine::Transform* parent
     ai->RunSpeed = kind.RunSpeed;
     ai->AttackDistance = kind.AttackDistance;
     ai->MaxGroudSlopLimit = kind.MaxGroudSlopLimit;
+    ai->RayCastUpdateSeconds = kind.RayCastUpdateSeconds;
     ai->Model = model->transform();
 
     auto* agent = root->AddComponent<engine::NavAgent>();

@@ -128,6 +128,7 @@ void Bind(engine::XmlBinder& b, AnimalKind& k) {
     b.Field("RunSpeed", k.RunSpeed);
     b.Field("AttackDistance", k.AttackDistance);
     b.Field("MaxGroudSlopLimit", k.MaxGroudSlopLimit);
+    b.Field("RayCastUpdateSeconds", k.RayCastUpdateSeconds);
     b.Field("ShoulderHeight", k.ShoulderHeight);
     if (k.ActionID < 0) b.Error("ActionID", "must be 0 or more");
     if (!(k.WalkSpeed > 0)) b.Error("WalkSpeed", "must be above 0");
@@ -135,6 +136,7 @@ void Bind(engine::XmlBinder& b, AnimalKind& k) {
     if (!(k.AttackDistance > 0)) b.Error("AttackDistance", "must be above 0");
     if (!(k.MaxGroudSlopLimit >= 0 && k.MaxGroudSlopLimit <= 1))
         b.Error("MaxGroudSlopLimit", "must be 0 to 1");
+    if (!(k.RayCastUpdateSeconds >= 0)) b.Error("RayCastUpdateSeconds", "must be 0 or more");
     if (!(k.ShoulderHeight >= 0)) b.Error("ShoulderHeight", "must be 0 or more");
 }
 

@@ -27,14 +27,15 @@ namespace scenes {
 // The values an animal template of one kind carries.
 struct AnimalKind {
     HX::CardType type = HX::CardType::Deer;
-    std::string Name;                 // display name in the scope HUD
-    int ActionID = 0;                 // bullet-camera shot set [>= 0]
-    float WalkSpeed = 1.5f;           // m/s [> 0]
-    float RunSpeed = 3.5f;            // m/s [> 0]
-    float AttackDistance = 5.0f;      // metres: a charge's stopping distance [> 0]
-    float MaxGroudSlopLimit = 0.35f;  // bound on the ground normal's x and z [0 .. 1]
-    float ShoulderHeight = 0.0f;      // metres the model is scaled to; 0 = the kind's natural size [>= 0]
-    int line = 0;                     // where it is in its file
+    std::string Name;                   // display name in the scope HUD
+    int ActionID = 0;                   // bullet-camera shot set [>= 0]
+    float WalkSpeed = 1.5f;             // m/s [> 0]
+    float RunSpeed = 3.5f;              // m/s [> 0]
+    float AttackDistance = 5.0f;        // metres: a charge's stopping distance [> 0]
+    float MaxGroudSlopLimit = 0.35f;    // bound on the ground normal's x and z [0 .. 1]
+    float RayCastUpdateSeconds = 0.1f;  // seconds between ground probes [>= 0]
+    float ShoulderHeight = 0.0f;        // metres the model is scaled to; 0 = the kind's natural size [>= 0]
+    int line = 0;                       // where it is in its file
 };
 
 // One record of the mission controller's model list.
