@@ -4,6 +4,8 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/RestartScene.h"
+#include "scenes/StartUpScene.h"
 #include "scenes/maps/MapScene.h"
 
 namespace scenes {
@@ -11,10 +13,11 @@ namespace {
 
 LaunchSettings g_launch;
 
-void BuildStartUp(engine::SceneBuild&) {
+void BuildStartUp(engine::SceneBuild& build) {
     // The persistent services: the controller marks itself to survive every later scene load.
     engine::GameObject* controller = engine::GameObject::Create("Controller");
     controller->AddComponent<HX::Controller>();
+    BuildStartUpContent(build);
 }
 
 }  // namespace
@@ -26,6 +29,7 @@ bool RegisterScenes(std::string& error) {
     if (!CheckLevelContent(error)) return false;
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
+    RegisterRestartScene();
     return true;
 }
 

@@ -1,0 +1,240 @@
+#include "scenes/StartUpScene.h"
+
+#include <memory>
+#include <vector>
+
+#include "flow/Loading.h"
+#include "flow/PrivacyPolicy.h"
+#include "flow/SceneHandler.h"
+#include "flow/ScreenFader.h"
+#include "flow/StartUp.h"
+#include "menu/SoundController.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
+#include "platform/object/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/Scenes.h"
+#include "scenes/maps/MapData.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+const Color kInk{0.93f, 0.95f, 0.90f, 1.0f};
+const Color kDusk{0.07f, 0.10f, 0.08f, 1.0f};
+const Color kMoss{0.36f, 0.55f, 0.24f, 1.0f};
+
+// ---- Sound ----
+
+// Track 0 is the menu music, track k + 1 the music of environment k.
+const char* const kMusicTracks[] = {"music_menu", "music_forest", "music_snowy_mountains", "music_savanna",
+                                    "music_swamp"};
+
+engine::AudioSource* AddSource(engine::GameObject* parent, const std::string& name, const char* clip,
+                               bool loop, engine::AudioGroup group) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
+    auto* source = go->AddComponent<engine::AudioSource>();
+    if (clip) source->clip = engine::SoundBank::Get(clip);
+    source->loop = loop;
+    source->playOnAwake = false;
+    source->group = group;
+    return source;
+}
+
+std::vector<engine::AudioClipPtr> Clips(std::initializer_list<const char*> names) {
+    std::vector<engine::AudioClipPtr> clips;
+    for (const char* name : names)
+        if (auto clip = engine::SoundBank::Get(name)) clips.push_back(std::move(clip));
+    return clips;
+}
+
+void AddSoundController() {
+    engine::GameObject* root = engine::GameObject::Create("SoundController");
+    auto* sound = root->AddComponent<HX::SoundController>();
+    for (const char* track : kMusicTracks) {
+        engine::GameObject* go = engine::GameObject::Create(track, root->transform());
+        go->SetActive(false);  // PlayMusic activates one; its source starts on activation
+        auto* source = go->AddComponent<engine::AudioSource>();
+        source->clip = engine::SoundBank::Get(track);
+        source->loop = true;
+        source->playOnAwake = true;
+        source->group = engine::AudioGroup::Music;
+        sound->Musics.push_back(go->transform());
+    }
+    sound->soundSource = AddSource(root, "Sound", nullptr, false, engine::AudioGroup::Effects);
+    sound->soundSource2 = AddSource(root, "Sound2", nullptr, false, engine::AudioGroup::Effects);
+    sound->typingSourcse = AddSource(root, "Typing", "typing_loop", true, engine::AudioGroup::Effects);
+    sound->finalActionSource =
+        AddSource(root, "FinalAction", "tension_loop", true, engine::AudioGroup::Music);
+    sound->clickSounds =
+        Clips({"ui_click_0", "ui_click_1", "ui_click_2", "ui_click_3", "ui_click_4", "ui_click_5"});
+    sound->popupSounds = Clips({"popup_0", "popup_1", "popup_2"});
+    sound->sliderSound = Clips({"slider_tick", "swipe"});
+    sound->scopeSounds = Clips({"scope_in", "scope_out", "thermal_on", "thermal_off"});
+}
+
+void AddSceneHandler() {
+    auto* handler = engine::GameObject::Create("SceneHandler")->AddComponent<HX::SceneHandler>();
+    handler->mapsName = MapSceneNames();
+}
+
+// ---- Consent ----
+
+ui::Button* AddButton(ui::RectTransform* parent, const std::string& name, const std::string& caption,
+                      Color color, Vec2 anchor, Vec2 position, Vec2 size, int fontSize) {
+    return ui::CreateButton(name, parent, nullptr, color, caption, anchor, position, size, fontSize);
+}
+
+void AddConsent(ui::RectTransform* canvas, HX::Loading* loading) {
+    ui::RectTransform* host = ui::CreateStretched("PrivacyPolicy", canvas);
+    engine::GameObject* hostObject = host->gameObject();
+
+    // The panel blocks everything behind it while it waits for an answer.
+    ui::Image* shade = ui::CreateImage("Panel", host, nullptr, Color(0.0f, 0.0f, 0.0f, 0.65f), {0.5f, 0.5f},
+                                       {0, 0}, {100, 100});
+    shade->rectTransform()->Stretch();
+    engine::GameObject* panel = shade->gameObject();
+    panel->SetActive(false);
+    ui::RectTransform* window =
+        ui::CreateImage("Window", shade->rectTransform(), nullptr, kDusk, {0.5f, 0.5f}, {0, 0}, {1100, 640})
+            ->rectTransform();
+    ui::CreateText("Title", window, "PRIVACY POLICY", 64, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 1.0f},
+                   {0, -80}, {900, 90})
+        ->fontStyle = ui::FontStyle::Bold;
+    ui::Text* body =
+        ui::CreateText("Body", window,
+                       "Stagmire uses analytics and advertising services to improve the game and keep "
+                       "it free to play. By tapping ACCEPT you agree to our privacy policy.",
+                       36, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 40}, {940, 220});
+    body->raycastTarget = false;
+    ui::Button* link = AddButton(window, "PrivacyPolicyLink", "READ THE PRIVACY POLICY", Color(0, 0, 0, 0),
+                                 {0.5f, 0.0f}, {0, 230}, {700, 70}, 32);
+    if (ui::Text* caption = link->gameObject()->GetComponentInChildren<ui::Text>()) caption->color = kMoss;
+    ui::Button* accept = AddButton(window, "Accept", "ACCEPT", kMoss, {0.5f, 0.0f}, {0, 110}, {440, 110}, 48);
+    ui::Button* close = AddButton(window, "Close", "X", Color(0.55f, 0.16f, 0.12f, 1.0f), {1.0f, 1.0f},
+                                  {-55, -55}, {80, 80}, 44);
+
+    auto* policy = hostObject->AddComponent<HX::PrivacyPolicy>();
+    policy->panel = panel;
+    policy->privacyPolicyURL = kPrivacyPolicyURL;
+    auto* startUp = hostObject->AddComponent<HX::StartUp>();
+    startUp->loading = loading;
+    startUp->SetEnabled(false);  // the consent panel starts it
+
+    const engine::Ref<HX::PrivacyPolicy> ref(policy);
+    accept->onClick.Add([ref] {
+        if (auto* p = ref.get()) p->PrivacyPolicyAccepted();
+    });
+    close->onClick.Add([ref] {
+        if (auto* p = ref.get()) p->Rejected();
+    });
+    link->onClick.Add([ref] {
+        if (auto* p = ref.get()) p->PP();
+    });
+}
+
+// ---- Fader ----
+
+void RegisterFaderClips() {
+    if (engine::AnimationClips::Find("Fader.Fade")) return;
+    auto clear = std::make_shared<engine::AnimationClip>("Fader.Clear");
+    clear->wrapMode = engine::WrapMode::Loop;
+    clear->FloatKey("", "alpha", 0.0f, 0.0f);
+    clear->FloatKey("", "alpha", 1.0f, 0.0f);
+    engine::AnimationClips::Register(clear);
+    // Out to black, hold around the midpoint (where the cut happens), back in: 1.2 s.
+    auto fade = std::make_shared<engine::AnimationClip>("Fader.Fade");
+    fade->FloatKey("", "alpha", 0.0f, 0.0f);
+    fade->FloatKey("", "alpha", 0.5f, 1.0f);
+    fade->FloatKey("", "alpha", 0.7f, 1.0f);
+    fade->FloatKey("", "alpha", 1.2f, 0.0f);
+    engine::AnimationClips::Register(fade);
+}
+
+}  // namespace
+
+std::string StartUpTarget() {
+    return engine::SceneManager::IsRegistered(kMenuScene) ? kMenuScene : kGamePlayScene;
+}
+
+std::string HomeTarget() {
+    return engine::SceneManager::IsRegistered(kMenuScene) ? kMenuScene : kRestartScene;
+}
+
+HX::Loading* AddLoadingScreen(ui::RectTransform* parent, const std::string& target,
+                              const std::string& current, float startDelay, bool splashEvent) {
+    ui::Image* background =
+        ui::CreateImage("LoadingScreen", parent, nullptr, kDusk, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    ui::RectTransform* screen = background->rectTransform();
+    screen->Stretch();
+    ui::CreateText("Title", screen, "STAGMIRE", 150, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
+                   {0, 120}, {1400, 200})
+        ->fontStyle = ui::FontStyle::Bold;
+    ui::CreateText("Caption", screen, "LOADING", 40, kMoss, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f},
+                   {0, 250}, {600, 60});
+    ui::RectTransform* track =
+        ui::CreateImage("ProgressBack", screen, nullptr, Color(0.16f, 0.20f, 0.16f, 1.0f), {0.5f, 0.0f},
+                        {0, 180}, {1100, 30})
+            ->rectTransform();
+    ui::Image* bar = ui::CreateImage("Progress", track, nullptr, kMoss, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    bar->rectTransform()->Stretch();
+    bar->type = ui::Image::Type::Filled;
+    bar->fillMethod = ui::Image::FillMethod::Horizontal;
+    bar->fillOrigin = ui::Image::kOriginLeft;
+    bar->fillAmount = 0.0f;
+    ui::Text* percentage = ui::CreateText("Percentage", screen, "00.00", 36, kInk,
+                                          ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 120}, {300, 60});
+
+    auto* loading = screen->gameObject()->AddComponent<HX::Loading>();
+    loading->Percentage = percentage;
+    loading->Progress = bar;
+    loading->target = target;
+    loading->current = current;
+    loading->startDelay = startDelay;
+    loading->SplashEvent = splashEvent;
+    loading->SetEnabled(false);
+    return loading;
+}
+
+HX::ScreenFader* AddScreenFader(ui::RectTransform* parent) {
+    RegisterFaderClips();
+    ui::Image* black =
+        ui::CreateImage("ScreenFader", parent, nullptr, Color::Black(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    black->rectTransform()->Stretch();
+    black->raycastTarget = false;  // a fade never swallows a tap
+    engine::GameObject* go = black->gameObject();
+    auto* group = go->AddComponent<ui::CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->SetController("ScreenFader");
+    animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;  // plays in the pause menu too
+    auto* fader = go->AddComponent<HX::ScreenFader>();
+    fader->animator = animator;
+    return fader;
+}
+
+void BuildStartUpContent(engine::SceneBuild&) {
+    AddSoundController();
+    AddSceneHandler();
+    ui::Canvas* canvas = ui::CreateCanvas("StartUpCanvas", 100);
+    auto* root = ui::RectTransform::Of(canvas->gameObject());
+    HX::Loading* loading = AddLoadingScreen(root, StartUpTarget(), kStartUpScene, kStartUpLoadingDelay, true);
+    AddConsent(root, loading);
+}
+
+}  // namespace scenes

@@ -1,0 +1,45 @@
+#pragma once
+// What the start-up scene holds beside the game controller: the persistent sound controller and
+// scene handler, the consent panel with the start sequence, and the start-up loading screen that
+// swaps this scene for the next one. Also the loading screen and screen fader prefabs that the
+// other scenes share.
+
+#include <string>
+
+namespace engine {
+class SceneBuild;
+namespace ui {
+class RectTransform;
+}
+}  // namespace engine
+
+namespace HX {
+class Loading;
+class ScreenFader;
+}  // namespace HX
+
+namespace scenes {
+
+inline constexpr const char* kMenuScene = "MainMenu";
+inline constexpr const char* kRestartScene = "Restart";
+// Scene settings of the start-up scene.
+inline constexpr const char* kPrivacyPolicyURL = "https://stagmire.example/privacy-policy";
+inline constexpr float kStartUpLoadingDelay = 1.0f;  // seconds the splash shows before the swap
+
+void BuildStartUpContent(engine::SceneBuild& build);
+
+// Where the start-up screen goes: the menu once it is registered, until then straight into the
+// gameplay scene.
+std::string StartUpTarget();
+// Where "home" goes from a mission: the menu once it is registered, until then a fresh gameplay
+// scene through "Restart".
+std::string HomeTarget();
+
+// A full-screen loading screen under `parent`: background, bar and percentage label, with its
+// Loading component disabled until the caller enables it.
+HX::Loading* AddLoadingScreen(engine::ui::RectTransform* parent, const std::string& target,
+                              const std::string& current, float startDelay, bool splashEvent);
+// A full-screen black overlay that the "ScreenFader" animation fades out and in, on real time.
+HX::ScreenFader* AddScreenFader(engine::ui::RectTransform* parent);
+
+}  // namespace scenes
