@@ -123,7 +123,8 @@ void AddConsent(ui::RectTransform* canvas, HX::Loading* loading) {
     body->raycastTarget = false;
     ui::Button* link = AddButton(window, "PrivacyPolicyLink", "READ THE PRIVACY POLICY", Color(0, 0, 0, 0),
                                  {0.5f, 0.0f}, {0, 230}, {700, 70}, 32);
-    if (ui::Text* caption = link->gameObject()->GetComponentInChildren<ui::Text>(true)) caption->color = kMoss;
+    if (ui::Text* caption = link->gameObject()->GetComponentInChildren<ui::Text>(true))
+        caption->color = kMoss;
     ui::Button* accept = AddButton(window, "Accept", "ACCEPT", kMoss, {0.5f, 0.0f}, {0, 110}, {440, 110}, 48);
     ui::Button* close = AddButton(window, "Close", "X", Color(0.55f, 0.16f, 0.12f, 1.0f), {1.0f, 1.0f},
                                   {-55, -55}, {80, 80}, 44);
