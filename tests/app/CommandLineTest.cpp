@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -55,14 +56,32 @@ TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
     }
 }
 
-TEST(CommandLineTest, BrokenGameFileStopsWithItsNameLineAndStatusTwo) {
-    const auto content = TempDir("content");
-    std::filesystem::copy(STAGMIRE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-    std::ofstream(content / "GameFile.xml") << "<Data>\n  <Cards>\n    <Card>\n  </Cards>\n";
-    const RunResult run = Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
-    EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("GameFile.xml"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(":4"), std::string::npos) << run.output;  // the line of the mismatched tag
+TEST(CommandLineTest, BrokenRequiredContentStopsWithItsNameLineAndStatusTwo) {
+    struct Case {
+        const char* file;      // relative to content/
+        const char* text;      // what the broken file holds
+        const char* expected;  // names the file, the line and the problem
+    };
+    const Case cases[] = {
+        {"GameFile.xml", "<Data>\n  <Cards>\n    <Card>\n  </Cards>\n", "GameFile.xml:4: malformed XML"},
+        {"GameFile.xml", "<Data>\n  <Cards/>\n</Data>\n", "GameFile.xml"},
+        {"maps/swamp.xml", nullptr, "swamp.xml:13: field 'Octaves': 'four' is not an integer"},
+    };
+    for (const Case& c : cases) {
+        const auto content = TempDir("content");
+        std::filesystem::copy(STAGMIRE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+        if (c.text) {
+            std::ofstream(content / c.file) << c.text;
+        } else {  // the shipped map with one number spelled out
+            std::ifstream in(content / c.file);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            text.replace(text.find("<Octaves>4</Octaves>"), 20, "<Octaves>four</Octaves>");
+            std::ofstream(content / c.file) << text;
+        }
+        const RunResult run = Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
+        EXPECT_EQ(run.status, 2) << c.file << ": " << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.file << ": " << run.output;
+    }
 }
 
 }  // namespace
