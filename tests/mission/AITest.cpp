@@ -110,7 +110,7 @@ TEST_P(AIFlightTest, FlightThatEndsFailsTheMissionOnlyForATarget) {
     EXPECT_EQ(runner->anim->GetInteger("State"), 0) << "it just stands";
 }
 
-INSTANTIATE_TEST_SUITE_P(Flights, AIFlightTest,
+INSTANTIATE_TEST_SUITE_P(AIFlights, AIFlightTest,
                          ::testing::Values(Flight{"TargetGetsAway", true, {{0, 0, -30}}, true},
                                            Flight{"BystanderJustStands", false, {{0, 0, -30}}, false},
                                            Flight{"TargetWithoutEscapePointsFailsAtOnce", true, {}, true}),

@@ -26,7 +26,7 @@ TEST_P(BodyZoneTest, ZoneScalesTheWeaponDamage) {
     EXPECT_EQ(zone->IsAlive(), h.healthAfter > 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, BodyZoneTest,
+INSTANTIATE_TEST_SUITE_P(BodyZones, BodyZoneTest,
                          ::testing::Values(ZoneHit{50, BodyPart::Head, 0}, ZoneHit{50, BodyPart::Main, 50},
                                            ZoneHit{50, BodyPart::Lungs, 50},
                                            ZoneHit{50, BodyPart::Leg, 57.5f}, ZoneHit{100, BodyPart::Main, 0},

@@ -34,7 +34,7 @@ TEST_P(GameControllerChoiceTest, ChoosesTheSelectedLayoutWrappingAround) {
     EXPECT_EQ(active, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, GameControllerChoiceTest,
+INSTANTIATE_TEST_SUITE_P(GameControllerSelections, GameControllerChoiceTest,
                          ::testing::Values(Choice{0, 0, 0, 0}, Choice{0, 2, 0, 2},
                                            Choice{0, 3, 0, 0},   // one past the end: layout 0
                                            Choice{1, 5, 1, 1},   // wraps modulo the mode's count
@@ -101,7 +101,7 @@ TEST_P(GameControllerOutcomeTest, EndScreenFollowsTheDecisionAfterItsDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Decisions, GameControllerOutcomeTest,
+    GameControllerDecisions, GameControllerOutcomeTest,
     ::testing::Values(
         Decision{"LastKillMeetsRequirements",
                  [](MissionTest& t) { static_cast<GameControllerOutcomeTest&>(t).Kill(0, BodyPart::Head); },
@@ -145,7 +145,7 @@ TEST_P(GameControllerHeadCountTest, HeadRequirementCountsHeadKills) {
     EXPECT_EQ(controller->IsGameWin, k.win);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kills, GameControllerHeadCountTest,
+INSTANTIATE_TEST_SUITE_P(GameControllerKills, GameControllerHeadCountTest,
                          ::testing::Values(Kills{BodyPart::Main, BodyPart::Main, false},
                                            Kills{BodyPart::Head, BodyPart::Leg, true},
                                            Kills{BodyPart::Main, BodyPart::Head, true},
