@@ -404,9 +404,11 @@ void genericShooter::SetScope(bool active) {
         HX::GameController* controller = HX::GameController::Existing();
         if (!controller) return;
         if (auto* ui = controller->gameUI.get()) ui->SetScope(s.scopeIndex, s.IsAim);
+        // Behind the scope the weapon model is not drawn ("Nothing": no layer, or one kept empty);
+        // otherwise the weapon camera draws the engine's weapon layer.
         if (auto* cam = s.weaponcamera.get())
             cam->cullingMask =
-                s.IsAim ? engine::Layers::GetMask({"Nothing"}) : engine::Layers::GetMask({"Weapons"});
+                s.IsAim ? engine::Layers::GetMask({"Nothing"}) : engine::Layers::GetMask({"Weapon"});
     });
 }
 
