@@ -3,6 +3,7 @@
 #include "core/Controller.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "platform/render/QualitySettings.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/RestartScene.h"
 #include "scenes/StartUpScene.h"
@@ -35,6 +36,8 @@ bool RegisterScenes(std::string& error) {
 
 bool Launch(const LaunchSettings& settings, std::string& error) {
     g_launch = settings;
+    // The start sequence picks a quality by memory and applies the stored one; --quality wins.
+    if (settings.quality) engine::QualitySettings::PinQualityLevel(*settings.quality);
     if (!engine::SceneManager::LoadSceneNow(kStartUpScene)) {
         error = "the start-up scene could not be built";
         return false;

@@ -5,17 +5,25 @@
 namespace engine {
 namespace {
 int g_level = QualitySettings::kHigh;
+int g_pinned = -1;
+
+void Apply(int level) {
+    level = std::clamp(level, QualitySettings::kHigh, QualitySettings::kLow);
+    if (level == g_level) return;
+    g_level = level;
+    QualitySettings::changed().Raise(level);
 }
+}  // namespace
 
 int QualitySettings::GetQualityLevel() {
     return g_level;
 }
 
-void QualitySettings::SetQualityLevel(int level) {
-    level = std::clamp(level, kHigh, kLow);
-    if (level == g_level) return;
-    g_level = level;
-    changed().Raise(level);
+void QualitySettings::SetQualityLevel(int level) { Apply(g_pinned >= 0 ? g_pinned : level); }
+
+void QualitySettings::PinQualityLevel(int level) {
+    g_pinned = level < 0 ? -1 : std::clamp(level, kHigh, kLow);
+    if (g_pinned >= 0) Apply(g_pinned);
 }
 
 const QualityLevel& QualitySettings::Level(int level) {

@@ -26,6 +26,9 @@ class QualitySettings {
     // Clamped to 0 .. 2. Raises `changed` when the level really changes.
     static void SetQualityLevel(int level);
     static Event<int>& changed();
+    // A level chosen on the command line (--quality) wins over every later SetQualityLevel for
+    // the run; -1 lifts the pin.
+    static void PinQualityLevel(int level);
 
     // The settings of a level (clamped) and of the current one.
     static const QualityLevel& Level(int level);
