@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "mission/GroundSet.h"
 #include "mission/MissionFixture.h"
+#include "platform/math/MathUtil.h"
 
 namespace HX::test {
 namespace {
@@ -210,6 +212,49 @@ TEST_F(AnimalTest, DeadAnimalHidesSevenSecondsAfterItsDeathAnimation) {
     EXPECT_TRUE(a->gameObject()->activeSelf());
     RunSeconds(0.2);
     EXPECT_FALSE(a->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace HX::test
+
+namespace HX::test {
+namespace {
+
+using AnimalGroundTest = MissionTest;
+
+// A slope of 0.3 has the normal (-0.287, 0.958, 0); the tilt uses x clamped to the kind's limit.
+TEST_F(AnimalGroundTest, ModelTiltsToTheGroundWithinItsSlopeLimit) {
+    groundSlope = 0.3f;
+    Spawn s = TargetAt(0, -20);
+    Start({.spawns = {s}});
+    AI* a = AnimalAt(0);
+    a->MaxGroudSlopLimit = 0.2f;
+    RunSeconds(1.0);
+    a->StartRotaton();  // a fresh probe under the animal
+    EXPECT_NEAR(a->SurfaceNormal.x, -0.2f, 1e-4f);
+    EXPECT_NEAR(a->SurfaceNormal.y, 0.958f, 1e-3f);
+    const engine::Vec3 up = a->Model->up();
+    EXPECT_LT(up.x, -0.15f) << "leans with the slope";
+    EXPECT_NEAR(a->transform()->up().y, 1.0f, 1e-4f) << "the body itself stays upright";
+}
+
+TEST_F(AnimalGroundTest, GroundSetTurnsTowardTheSlopeAtItsRate) {
+    groundSlope = 0.3f;
+    Start({.spawns = {TargetAt(0, -20)}});
+    engine::GameObject* carrier = engine::GameObject::Create("Carrier");
+    carrier->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    engine::GameObject* model = engine::GameObject::Create("Model", carrier->transform());
+    auto* align = model->AddComponent<GroundSet>();
+    align->MaxNormalAngle = 1.0f;
+    align->StationaryTurningSpeedCombat = 60;
+    // The first probe comes after a tenth of a second; then it turns 1 degree a frame toward the
+    // slope's 16.7.
+    Run(12);
+    const float early = engine::math::Angle(model->transform()->up(), engine::axis::Up);
+    EXPECT_GT(early, 3.0f);
+    EXPECT_LT(early, 8.0f);
+    RunSeconds(1.0);
+    EXPECT_NEAR(engine::math::Angle(model->transform()->up(), engine::axis::Up), 16.7f, 0.3f);
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ class MissionTest : public ControllerTest {
     engine::ui::Text* clockLabel = nullptr;
     ActionCamera* bulletCamera = nullptr;
     std::vector<std::vector<Layout>> modeLayouts;
+    // Rise of the ground per metre along +x (0: flat).
+    float groundSlope = 0.0f;
     // Single-model records to add before the templates (kind, count).
     std::vector<std::pair<CardType, int>> singleModels;
 
@@ -202,6 +204,9 @@ class MissionTest : public ControllerTest {
         field->cellSize = 2.0f;
         field->origin = {-100.0f, 0.0f, -100.0f};
         field->heights.assign(static_cast<size_t>(field->width * field->depth), 0.0f);
+        for (int j = 0; j < field->depth; ++j)
+            for (int i = 0; i < field->width; ++i)
+                field->At(i, j) = groundSlope * (field->origin.x + i * field->cellSize);
         engine::GameObject* ground = engine::GameObject::Create("Ground");
         ground->AddComponent<engine::TerrainCollider>()->terrain = field;
         auto mesh = std::make_shared<engine::NavMesh>();
