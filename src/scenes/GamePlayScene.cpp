@@ -21,6 +21,7 @@
 #include "player/playerrotate.h"
 #include "player/weaponselector.h"
 #include "scenes/prefabs/AnimalPrefab.h"
+#include "scenes/prefabs/Hud.h"
 #include "scenes/prefabs/LevelContent.h"
 #include "scenes/prefabs/LevelPrefab.h"
 
@@ -71,45 +72,9 @@ void AddPlayer() {
     view->AddComponent<camerarotate>();
 }
 
-// The HUD as the mission sees it until the full HUD exists: its screens and the clock.
-void AddHud() {
-    engine::GameObject* hud = engine::GameObject::Create("HUD");
-    hud->AddComponent<engine::ui::Canvas>();
-    engine::ui::RectTransform::Of(hud);
-    auto* ui = hud->AddComponent<HX::GameplayUI>();
-    using Name = HX::GameplayUI::ScreenName;
-    const std::pair<Name, const char*> screens[] = {{Name::Start, "Start"},   {Name::HUD, "HUD"},
-                                                    {Name::Action, "Action"}, {Name::Paused, "Paused"},
-                                                    {Name::End, "End"},       {Name::Loading, "Loading"}};
-    for (const auto& [name, label] : screens) {
-        engine::GameObject* screen =
-            engine::GameObject::Create(std::string(label) + "Screen", hud->transform());
-        engine::ui::RectTransform::Of(screen);
-        screen->SetActive(false);
-        ui->Screens.push_back({label, name, screen});
-    }
-    // The clock sits outside the screens, so it keeps counting under the bullet camera's screen.
-    engine::GameObject* clock = engine::GameObject::Create("Clock", hud->transform());
-    engine::ui::RectTransform::Of(clock);
-    auto* timer = clock->AddComponent<HX::Timer>();
-    engine::GameObject* panel = engine::GameObject::Create("ClockPanel", clock->transform());
-    auto* rect = engine::ui::RectTransform::Of(panel);
-    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rect->SetSizeDelta({220.0f, 80.0f});
-    auto* label = panel->AddComponent<engine::ui::Text>();
-    label->fontSize = 48;
-    label->alignment = engine::ui::TextAnchor::MiddleCenter;
-    panel->SetActive(false);
-    timer->myRect = rect;
-    timer->time = label;
-    timer->startPosition = {0.0f, -300.0f};
-    timer->targetPosition = {0.0f, -60.0f};
-}
-
 }  // namespace
 
 void BuildGamePlay(engine::SceneBuild& build) {
-    (void)build;
     engine::GameObject* controllerObject = engine::GameObject::Create("GameController");
     auto* controller = controllerObject->AddComponent<HX::GameController>();
     std::string error;
@@ -119,8 +84,7 @@ void BuildGamePlay(engine::SceneBuild& build) {
         engine::Log::Error("GamePlay: " + error);
     }
     AddPlayer();
-    AddHud();
-    engine::GameObject::Create("IntroCamera")->AddComponent<HX::StartCamera>();
+    AddMissionHud(build.scene);
     engine::GameObject::Create("ActionCamera")->AddComponent<ActionCamera>();
 }
 

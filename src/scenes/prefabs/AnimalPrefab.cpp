@@ -14,6 +14,7 @@
 #include "platform/text/Log.h"
 #include "scenes/models/AnimalClips.h"
 #include "scenes/models/AnimalModels.h"
+#include "scenes/prefabs/HudThermal.h"
 
 namespace scenes {
 namespace {
@@ -98,6 +99,7 @@ engine::GameObject* MakeAnimal(const AnimalKind& kind, engine::Transform* parent
     ai->MaxGroudSlopLimit = kind.MaxGroudSlopLimit;
     ai->RayCastUpdateSeconds = kind.RayCastUpdateSeconds;
     ai->Model = model->transform();
+    AddNightVision(root, rig);
 
     auto* agent = root->AddComponent<engine::NavAgent>();
     agent->speed = kind.WalkSpeed;

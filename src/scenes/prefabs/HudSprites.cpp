@@ -1,0 +1,358 @@
+#include "scenes/prefabs/HudSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "platform/render/Image.h"
+#include "platform/res/Resources.h"
+
+namespace scenes::hud {
+namespace {
+
+using engine::Color32;
+using engine::Vec2;
+using engine::ui::Sprite;
+using engine::ui::SpritePtr;
+
+// Signed distances in pixels, negative inside.
+float Circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
+float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - halfWidth;
+}
+float Ring(Vec2 p, Vec2 c, float r, float halfWidth) {
+    return std::abs(glm::length(p - c) - r) - halfWidth;
+}
+// A tapered post from `a` (width wa) to `b` (width wb).
+float Post(Vec2 p, Vec2 a, Vec2 b, float wa, float wb) {
+    const Vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - (wa + (wb - wa) * h);
+}
+// Distance to the nearest edge line outside a triangle, negative inside (exact inside, a little
+// short outside near the corners, which only softens them).
+float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    const Vec2 g = (a + b + c) / 3.0f;
+    auto edge = [&](Vec2 u, Vec2 v) {
+        Vec2 n = glm::normalize(Vec2(v.y - u.y, u.x - v.x));
+        if (glm::dot(g - u, n) > 0.0f) n = -n;
+        return glm::dot(p - u, n);
+    };
+    return std::max({edge(a, b), edge(b, c), edge(c, a)});
+}
+
+Color32 Rgba(float r, float g, float b, float a = 1.0f) {
+    auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {q(r), q(g), q(b), q(a)};
+}
+
+// Paints `color` where the shape is, within the box [lo, hi) of pixels.
+void Paint(engine::Image& img, Vec2 lo, Vec2 hi, const std::function<float(Vec2)>& sd, Color32 color) {
+    const int x0 = std::max(0, static_cast<int>(lo.x)), y0 = std::max(0, static_cast<int>(lo.y));
+    const int x1 = std::min(img.width, static_cast<int>(hi.x) + 1),
+              y1 = std::min(img.height, static_cast<int>(hi.y) + 1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float c = std::clamp(0.5f - sd({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
+            if (c > 0.0f) img.Blend(x, y, color, c);
+        }
+}
+void Paint(engine::Image& img, const std::function<float(Vec2)>& sd, Color32 color) {
+    Paint(img, {0.0f, 0.0f}, {static_cast<float>(img.width), static_cast<float>(img.height)}, sd, color);
+}
+
+SpritePtr Cached(const std::string& name, int w, int h, const std::function<void(engine::Image&)>& draw) {
+    return engine::Resources::GetOrGenerate<Sprite>("ui/hud/" + name, [&] {
+        auto img = std::make_shared<engine::Image>(w, h, Color32{255, 255, 255, 0});
+        draw(*img);
+        ++img->revision;
+        return Sprite::Create(img, name);
+    });
+}
+
+constexpr int kLens = 768;
+constexpr float kC = kLens * 0.5f;
+constexpr float kGlass = kC - 12.0f;  // radius of the clear glass
+
+void DrawReticle(engine::Image& img, int style) {
+    const Vec2 c(kC, kC);
+    const Color32 ink = Rgba(0.02f, 0.02f, 0.02f, 0.95f);
+    const Color32 lit = Rgba(0.95f, 0.12f, 0.06f, 1.0f);
+    const Vec2 all0(0.0f), all1(static_cast<float>(kLens));
+    // Box around the centre, `r` pixels each way.
+    auto near = [&](float r, const std::function<float(Vec2)>& sd, Color32 color) {
+        Paint(img, c - Vec2(r), c + Vec2(r), sd, color);
+    };
+    switch (style) {
+        case 0:  // duplex: heavy posts from the rim, fine hairs in the middle
+            Paint(
+                img, all0, all1,
+                [&](Vec2 p) {
+                    const float posts = std::min({Segment(p, {12, kC}, {kC - 120, kC}, 6),
+                                                  Segment(p, {kC + 120, kC}, {kLens - 12.0f, kC}, 6),
+                                                  Segment(p, {kC, kC + 120}, {kC, kLens - 12.0f}, 6),
+                                                  Segment(p, {kC, 12}, {kC, kC - 120}, 6)});
+                    const float hairs = std::min(Segment(p, {kC - 120, kC}, {kC + 120, kC}, 0.9f),
+                                                 Segment(p, {kC, kC - 120}, {kC, kC + 120}, 0.9f));
+                    return std::min(posts, hairs);
+                },
+                ink);
+            break;
+        case 1:  // mil-dot: a fine cross with dots every 36 pixels
+            Paint(
+                img, all0, all1,
+                [&](Vec2 p) {
+                    float d = std::min(Segment(p, {12, kC}, {kLens - 12.0f, kC}, 1.0f),
+                                       Segment(p, {kC, 12}, {kC, kLens - 12.0f}, 1.0f));
+                    for (int k = -5; k <= 5; ++k) {
+                        if (k == 0) continue;
+                        const float o = 36.0f * static_cast<float>(k);
+                        d = std::min({d, Circle(p, {kC + o, kC}, 4.0f), Circle(p, {kC, kC + o}, 4.0f)});
+                    }
+                    return d;
+                },
+                ink);
+            break;
+        case 2:  // circle and dot
+            near(
+                140, [&](Vec2 p) { return std::min(Ring(p, c, 110, 1.4f), Circle(p, c, 3.5f)); }, ink);
+            Paint(
+                img, all0, all1,
+                [&](Vec2 p) {
+                    return std::min({Segment(p, {12, kC}, {kC - 110, kC}, 2.0f),
+                                     Segment(p, {kC + 110, kC}, {kLens - 12.0f, kC}, 2.0f),
+                                     Segment(p, {kC, kC + 110}, {kC, kLens - 12.0f}, 2.0f)});
+                },
+                ink);
+            near(
+                8, [&](Vec2 p) { return Circle(p, c, 2.5f); }, lit);
+            break;
+        case 3:  // three posts and a fine top hair
+            Paint(
+                img, all0, all1,
+                [&](Vec2 p) {
+                    return std::min({Post(p, {12, kC}, {kC - 26, kC}, 14, 3),
+                                     Post(p, {kLens - 12.0f, kC}, {kC + 26, kC}, 14, 3),
+                                     Post(p, {kC, kLens - 12.0f}, {kC, kC + 2}, 16, 1.5f),
+                                     Segment(p, {kC - 26, kC}, {kC + 26, kC}, 0.8f),
+                                     Segment(p, {kC, 12}, {kC, kC}, 0.8f)});
+                },
+                ink);
+            break;
+        case 4:  // chevron on a fine line, stadia marks below it
+            Paint(
+                img, all0, all1,
+                [&](Vec2 p) {
+                    float d = std::min({Segment(p, {12, kC}, {kLens - 12.0f, kC}, 1.0f),
+                                        Segment(p, {kC, kC}, {kC - 28, kC + 40}, 2.2f),
+                                        Segment(p, {kC, kC}, {kC + 28, kC + 40}, 2.2f),
+                                        Segment(p, {kC, kC + 60}, {kC, kLens - 12.0f}, 1.0f)});
+                    for (int k = 1; k <= 5; ++k) {
+                        const float y = kC + 40.0f + 32.0f * static_cast<float>(k);
+                        const float half = 30.0f - 4.0f * static_cast<float>(k);
+                        d = std::min(d, Segment(p, {kC - half, y}, {kC + half, y}, 1.2f));
+                    }
+                    return d;
+                },
+                ink);
+            break;
+        default:  // lit centre ring with range ticks
+            Paint(
+                img, all0, all1,
+                [&](Vec2 p) {
+                    float d = std::min({Segment(p, {40, kC}, {kC - 48, kC}, 1.6f),
+                                        Segment(p, {kC + 48, kC}, {kLens - 40.0f, kC}, 1.6f),
+                                        Segment(p, {kC, 40}, {kC, kC - 48}, 1.6f),
+                                        Segment(p, {kC, kC + 48}, {kC, kLens - 40.0f}, 1.6f)});
+                    for (int k = 1; k <= 6; ++k) {
+                        const float o = 48.0f + 40.0f * static_cast<float>(k);
+                        d = std::min({d, Segment(p, {kC + o, kC - 9}, {kC + o, kC + 9}, 1.2f),
+                                      Segment(p, {kC - o, kC - 9}, {kC - o, kC + 9}, 1.2f),
+                                      Segment(p, {kC - 9, kC + o}, {kC + 9, kC + o}, 1.2f)});
+                    }
+                    return d;
+                },
+                ink);
+            near(
+                60, [&](Vec2 p) { return std::min(Ring(p, c, 40, 2.0f), Circle(p, c, 2.0f)); }, lit);
+            break;
+    }
+}
+
+// Icons: white on transparent, drawn on 128 pixels.
+const Color32 kWhite = Rgba(1, 1, 1);
+
+}  // namespace
+
+SpritePtr ScopeLens(int style) {
+    const int s = ((style % kScopeStyles) + kScopeStyles) % kScopeStyles;
+    return Cached("scope" + std::to_string(s), kLens, kLens, [s](engine::Image& img) {
+        const Vec2 c(kC, kC);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Vec2 p(x + 0.5f, y + 0.5f);
+                const float d = glm::length(p - c);
+                // Black beyond the glass, a soft rim shadow inside it, a faint cool tint over it.
+                const float rim = std::clamp((d - (kGlass - 90.0f)) / 90.0f, 0.0f, 1.0f);
+                const float alpha = d >= kGlass ? 1.0f : std::clamp(0.05f + rim * rim * 0.92f, 0.0f, 1.0f);
+                const float shine =
+                    std::clamp(1.0f - glm::length(p - Vec2(kC * 0.7f, kC * 0.6f)) / kC, 0.0f, 1.0f);
+                img.Set(x, y,
+                        Rgba(0.02f + 0.06f * shine, 0.04f + 0.07f * shine, 0.05f + 0.08f * shine, alpha));
+            }
+        DrawReticle(img, s);
+        // A thin bright edge where the glass meets the tube.
+        Paint(
+            img, [&](Vec2 p) { return Ring(p, c, kGlass - 1.5f, 1.0f); }, Rgba(0.35f, 0.38f, 0.36f, 0.8f));
+    });
+}
+
+SpritePtr ZoomDial() {
+    return Cached("zoomdial", 256, 256, [](engine::Image& img) {
+        const Vec2 c(128, 128);
+        Paint(
+            img, [&](Vec2 p) { return Ring(p, c, 112, 10); }, Rgba(1, 1, 1, 0.9f));
+        Paint(
+            img,
+            [&](Vec2 p) {
+                float d = 1e3f;
+                for (int k = 0; k < 36; ++k) {
+                    const float a = static_cast<float>(k) * 6.2831853f / 36.0f;
+                    const Vec2 dir(std::sin(a), -std::cos(a));
+                    const float inner = k == 0 ? 56.0f : (k % 3 == 0 ? 74.0f : 84.0f);
+                    d = std::min(d, Segment(p, c + dir * inner, c + dir * 96.0f, k == 0 ? 5.0f : 2.0f));
+                }
+                return d;
+            },
+            Rgba(1, 1, 1));
+        Paint(
+            img, [&](Vec2 p) { return Circle(p, c, 20); }, Rgba(1, 1, 1, 0.7f));
+    });
+}
+
+SpritePtr FireIcon() {
+    return Cached("fire", 128, 128, [](engine::Image& img) {
+        // A cartridge standing upright: case, neck and pointed bullet.
+        Paint(
+            img,
+            [](Vec2 p) {
+                const float body = Segment(p, {64, 62}, {64, 112}, 17);
+                const float tip = Post(p, {64, 62}, {64, 16}, 12, 1);
+                return std::min(body, tip);
+            },
+            kWhite);
+        Paint(
+            img,
+            [](Vec2 p) {
+                return Segment(p, {44, 72}, {84, 72}, 2.5f);
+            },
+            Rgba(0, 0, 0, 0.5f));
+    });
+}
+
+SpritePtr AimIcon() {
+    return Cached("aim", 128, 128, [](engine::Image& img) {
+        Paint(
+            img,
+            [](Vec2 p) {
+                return std::min({Ring(p, {64, 64}, 40, 5), Segment(p, {64, 10}, {64, 44}, 4),
+                                 Segment(p, {64, 84}, {64, 118}, 4), Segment(p, {10, 64}, {44, 64}, 4),
+                                 Segment(p, {84, 64}, {118, 64}, 4), Circle(p, {64, 64}, 5)});
+            },
+            kWhite);
+    });
+}
+
+SpritePtr ReloadIcon() {
+    return Cached("reload", 128, 128, [](engine::Image& img) {
+        const Vec2 c(64, 64);
+        Paint(
+            img,
+            [&](Vec2 p) {
+                // Three quarters of a ring, open at the upper right, with an arrow head there.
+                const Vec2 q = p - c;
+                const float ring = Ring(p, c, 38, 7);
+                const bool gap = q.x > 0.0f && q.y < 0.0f && -q.y > q.x * 0.2f;
+                const float arc = gap ? 1e3f : ring;
+                return std::min(arc, Triangle(p, {96, 44}, {120, 70}, {80, 74}));
+            },
+            kWhite);
+    });
+}
+
+SpritePtr ThermalIcon() {
+    return Cached("thermal", 128, 128, [](engine::Image& img) {
+        Paint(
+            img,
+            [](Vec2 p) {
+                // A flame: a drop with a pointed top and a second tongue beside it.
+                const float drop = std::min(Circle(p, {64, 84}, 30), Post(p, {64, 84}, {60, 14}, 28, 1));
+                const float tongue = std::min(Circle(p, {88, 94}, 14), Post(p, {88, 94}, {98, 50}, 13, 1));
+                return std::min(drop, tongue);
+            },
+            kWhite);
+        Paint(
+            img,
+            [](Vec2 p) {
+                return std::min(Circle(p, {64, 92}, 13), Post(p, {64, 92}, {64, 58}, 12, 1));
+            },
+            Rgba(0, 0, 0, 0.45f));
+    });
+}
+
+SpritePtr ArrowIcon(bool right) {
+    return Cached(right ? "arrow_right" : "arrow_left", 128, 128, [right](engine::Image& img) {
+        const float s = right ? 1.0f : -1.0f;
+        Paint(
+            img,
+            [s](Vec2 p) {
+                const Vec2 tip(64 + 40 * s, 64);
+                return std::min(Segment(p, tip, {64 - 8 * s, 28}, 9), Segment(p, tip, {64 - 8 * s, 100}, 9));
+            },
+            kWhite);
+    });
+}
+
+SpritePtr PlayIcon() {
+    return Cached("play", 128, 128, [](engine::Image& img) {
+        Paint(
+            img,
+            [](Vec2 p) {
+                return Triangle(p, {36, 18}, {36, 110}, {112, 64}) - 2.0f;
+            },
+            kWhite);
+    });
+}
+
+SpritePtr HomeIcon() {
+    return Cached("home", 128, 128, [](engine::Image& img) {
+        Paint(
+            img,
+            [](Vec2 p) {
+                const float roof = Triangle(p, {14, 62}, {64, 14}, {114, 62});
+                const float walls = std::max({30 - p.x, p.x - 98, 58 - p.y, p.y - 112});
+                const float door = std::max({54 - p.x, p.x - 74, 82 - p.y, p.y - 113});
+                return std::min(roof, std::max(walls, -door));
+            },
+            kWhite);
+    });
+}
+
+SpritePtr NextIcon() {
+    return Cached("next", 128, 128, [](engine::Image& img) {
+        Paint(
+            img,
+            [](Vec2 p) {
+                return std::min({Segment(p, {30, 28}, {62, 64}, 9), Segment(p, {30, 100}, {62, 64}, 9),
+                                 Segment(p, {66, 28}, {98, 64}, 9), Segment(p, {66, 100}, {98, 64}, 9)});
+            },
+            kWhite);
+    });
+}
+
+}  // namespace scenes::hud
