@@ -1,5 +1,5 @@
 // The stagmire executable: reads the command line, opens the profile, checks the content,
-// registers the scenes and runs the start-up scene headless or in a window.
+// registers the scenes and runs the start-up scene headless or in a window, or a viewer scene.
 
 #include <cstdio>
 #include <string>
@@ -7,12 +7,17 @@
 
 #include "Options.h"
 #include "Runners.h"
+#include "platform/app/Application.h"
 #include "platform/app/Paths.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/math/Random.h"
+#include "platform/object/Scene.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/text/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
+#include "scenes/demo/UiDemoScene.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -22,7 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetFile(engine::Paths::UserStateDir() + "/stagmire.log");
-    engine::Random::InitState(static_cast<uint32_t>(options.seed));
+    engine::Random::InitState(options.seed);
 
     const std::string profile =
         options.profile.empty() ? engine::Paths::UserDataDir() + "/profile.db" : options.profile;
@@ -30,25 +35,54 @@ int main(int argc, char** argv) {
         engine::Log::Warning("profile '" + profile + "' could not be opened; progress is kept for this run only");
     }
 
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr,
+                     "stagmire: --screenshot needs the renderer: leave out --headless "
+                     "(SDL_VIDEODRIVER=offscreen draws without a display)\n%s",
+                     UsageText());
+        return 2;
+    }
     if (!scenes::RegisterScenes(error)) {
         std::fprintf(stderr, "stagmire: %s\n", error.c_str());
         return 2;
     }
-    scenes::LaunchSettings launch;
-    launch.mode = options.mode;
-    launch.level = options.level;
-    launch.weapon = options.weapon;
-    launch.quality = options.quality;
-    launch.autoplay = options.autoplay;
-    launch.headless = options.headless;
-    launch.seed = options.seed;
-    if (!scenes::Launch(launch, error)) {
-        std::fprintf(stderr, "stagmire: %s\n", error.c_str());
-        return 2;
-    }
 
-    const int status = RunHeadless(options);
-    if (status == 0 && !options.autoplay) std::printf("%s\n", scenes::SummaryLine().c_str());
+    int status = 0;
+    if (options.viewer == "ui") {
+        scenes::RegisterUiDemoScene();
+        status = RunWindowed(options, [] { engine::SceneManager::LoadSceneNow(scenes::kUiDemoScene); });
+    } else if (!options.viewer.empty()) {
+        status = RunViewer(options);
+    } else {
+        scenes::LaunchSettings launch;
+        launch.mode = options.mode;
+        launch.level = options.level;
+        launch.weapon = options.weapon;
+        launch.quality = options.quality;
+        launch.autoplay = options.autoplay;
+        launch.headless = options.headless;
+        launch.seed = options.seed;
+        std::string launchError;
+        auto start = [&] {
+            if (!scenes::Launch(launch, launchError)) engine::Application::Instance().Quit();
+        };
+        if (options.headless) {
+            engine::Renderer::InitNull(options.windowWidth, options.windowHeight);
+            start();
+            if (launchError.empty()) status = RunHeadless(options);
+        } else {
+            // Sound only where someone can hear it; without a device the null mixer carries on.
+            engine::AudioMixer::OpenDevice();
+            status = RunWindowed(options, start);
+            engine::AudioMixer::CloseDevice();
+        }
+        if (!launchError.empty()) {
+            std::fprintf(stderr, "stagmire: %s\n", launchError.c_str());
+            return 2;
+        }
+        if (status == 0 && options.headless && !options.autoplay)
+            std::printf("%s\n", scenes::SummaryLine().c_str());
+    }
     std::fflush(stdout);
     // Scenes go down in order (OnDisable, OnDestroy) before the process does.
     engine::FrameLoop::Reset();

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
 Scene::~Scene() {
     roots_.clear();
     // Children before parents, so that no object outlives the parent that lists it.
