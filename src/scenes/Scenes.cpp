@@ -7,6 +7,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/RestartScene.h"
 #include "scenes/StartUpScene.h"
+#include "scenes/bot/AutoPlay.h"
 #include "scenes/maps/MapScene.h"
 
 namespace scenes {
@@ -50,6 +51,7 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
     if (settings.mode) controller->SelectedMode = *settings.mode;
     if (settings.level) controller->SelectedLevel = *settings.level;
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
+    if (settings.autoplay) bot::StartAutoPlay();
     return true;
 }
 

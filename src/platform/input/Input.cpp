@@ -426,6 +426,18 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
     S().queue.push_back(event);
 }
 
+void Input::InjectTouch(int64_t fingerId, TouchPhase phase, Vec2 position) {
+    SDL_Event e{};
+    e.type = phase == TouchPhase::Began                                      ? SDL_FINGERDOWN
+             : phase == TouchPhase::Ended || phase == TouchPhase::Canceled ? SDL_FINGERUP
+                                                                           : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = fingerId;
+    e.tfinger.x = position.x / static_cast<float>(Screen::width());
+    e.tfinger.y = 1.0f - position.y / static_cast<float>(Screen::height());
+    S().queue.push_back(e);
+}
+
 void Input::Reset() {
     S() = State{};
 }

@@ -71,6 +71,9 @@ class Input {
     // Feeds one SDL event (keyboard, mouse, finger, game controller, window size). The window
     // runner calls it for every event; tests inject events with it.
     static void HandleSdlEvent(const SDL_Event& event);
+    // A finger event from code (the autoplay bot), queued as if the touch screen had sent it:
+    // Began puts the finger down, Moved moves it, Ended or Canceled lifts it. Screen pixels, +y up.
+    static void InjectTouch(int64_t fingerId, TouchPhase phase, Vec2 position);
     // Applies queued events now if the frame has moved on. The input hook calls it; every query
     // calls it too, so nothing needs installing.
     static void Sync();

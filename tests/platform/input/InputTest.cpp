@@ -180,6 +180,23 @@ TEST_F(InputTest, ATapBetweenTwoFramesIsBeganThenEnded) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, InjectedTouchesMoveInScreenPixelsLikeFingers) {
+    Input::InjectTouch(5, TouchPhase::Began, {300.0f, 100.0f});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 100.0f, 1e-3f);
+    Input::InjectTouch(5, TouchPhase::Moved, {330.0f, 160.0f});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(Input::GetTouch(0).deltaPosition.y, 60.0f, 1e-3f);
+    Input::InjectTouch(5, TouchPhase::Ended, {330.0f, 160.0f});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
 TEST_F(InputTest, LeftMouseIsAFingerAndRightMouseAims) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

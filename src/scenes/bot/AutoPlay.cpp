@@ -1,0 +1,393 @@
+#include "scenes/bot/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "core/Controller.h"
+#include "menu/SliderDrag.h"
+#include "mission/AI.h"
+#include "mission/BodyComponent.h"
+#include "mission/GameController.h"
+#include "mission/GameplayUI.h"
+#include "mission/LevelManager.h"
+#include "platform/app/Application.h"
+#include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
+#include "platform/object/Scene.h"
+#include "platform/object/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Screen.h"
+#include "platform/text/NumberFormat.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "player/ActionCamera.h"
+#include "player/camerarotate.h"
+#include "player/genericShooter.h"
+#include "player/playerrotate.h"
+#include "player/raycastfire.h"
+#include "player/weaponselector.h"
+
+namespace scenes::bot {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using HX::BodyPart;
+using Name = HX::GameplayUI::ScreenName;
+
+constexpr float kMaxPixelsPerFrame = 240.0f;  // one frame's look drag at most
+constexpr float kAimedDegrees = 0.25f;        // the view has settled on the aim point
+constexpr float kDragSlack = 700.0f;  // pixels from the centre before the look finger is set down again
+constexpr double kTapGap = 0.25;      // real seconds between two taps
+
+// The active button of that name in any loaded scene, or null.
+engine::ui::Button* ButtonNamed(const char* name) {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    return go ? go->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+Vec2 ScreenCentre(const engine::ui::RectTransform& rect) {
+    Vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    return Vec2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+}
+
+// Signed angle from `a` to `b` about +Y (counter-clockwise seen from above), degrees, both
+// taken flat.
+float YawBetween(Vec3 a, Vec3 b) {
+    a.y = 0.0f;
+    b.y = 0.0f;
+    if (glm::length(a) < 1e-6f || glm::length(b) < 1e-6f) return 0.0f;
+    a = glm::normalize(a);
+    b = glm::normalize(b);
+    return std::atan2(a.z * b.x - a.x * b.z, glm::dot(a, b)) * engine::math::Rad2Deg;
+}
+
+float Elevation(Vec3 d) {
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    return std::atan2(d.y, flat) * engine::math::Rad2Deg;
+}
+
+Vec3 Forward(engine::Quat q) {
+    return q * Vec3(0.0f, 0.0f, -1.0f);
+}
+
+// The zone of `animal` that stands for `part`, or null.
+HX::BodyComponent* ZoneOf(const HX::AI& animal, BodyPart part) {
+    for (HX::BodyComponent* z : animal.gameObject()->GetComponentsInChildren<HX::BodyComponent>())
+        if (z->currentPart == part) return z;
+    return nullptr;
+}
+
+Vec3 ZoneCentre(const HX::BodyComponent& zone) {
+    if (auto* c = zone.gameObject()->GetComponent<engine::Collider>()) return c->bounds().center();
+    return zone.transform()->position();
+}
+
+HX::BodyComponent* HitZone(const engine::RaycastHit& hit) {
+    engine::GameObject* go = hit.gameObject();
+    return go ? go->GetComponent<HX::BodyComponent>() : nullptr;
+}
+
+bool Owns(const HX::AI& animal, const HX::BodyComponent* zone) {
+    return zone && zone->gameObject()->GetComponentInParent<HX::AI>() == &animal;
+}
+
+// The zone the mission still needs: a head kill first, then a lung kill; otherwise the lungs,
+// whose ray also crosses the body.
+BodyPart OwedZone(const HX::GameController& mission) {
+    if (mission.headShotKilled < mission.headShot) return BodyPart::Head;
+    return BodyPart::Lungs;
+}
+
+bool NeedsExactZone(const HX::GameController& mission) {
+    return mission.headShotKilled < mission.headShot || mission.lungsShotKilled < mission.lungsShot;
+}
+
+}  // namespace
+
+std::string AutoPlay::ResultLine(int mode, int level, bool win, int kills, int required, double gameSeconds,
+                                 int cash, int gold, int xps, int rank) {
+    return "{\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) + ",\"result\":\"" +
+           (win ? "win" : "loss") + "\",\"kills\":" + std::to_string(kills) +
+           ",\"required\":" + std::to_string(required) +
+           ",\"game_seconds\":" + engine::text::FormatFixed(gameSeconds, 1, 2) +
+           ",\"cash\":" + std::to_string(cash) + ",\"gold\":" + std::to_string(gold) +
+           ",\"xps\":" + std::to_string(xps) + ",\"rank\":" + std::to_string(rank) + "}";
+}
+
+void AutoPlay::LateUpdate() {
+    if (reported_) return;
+    const double now = engine::Time::unscaledTime();
+
+    // The consent panel: accept it.
+    if (auto* accept = ButtonNamed("Accept")) {
+        if (now >= nextTap_) Tap(*accept);
+        return;
+    }
+    HX::GameController* mission = HX::GameController::Existing();
+    HX::GameplayUI* hud = mission ? mission->gameUI.get() : nullptr;
+    if (!hud) return;
+
+    switch (hud->current) {
+        case Name::Start:
+            if (auto* play = ButtonNamed("Play"); play && now >= nextTap_) Tap(*play);
+            break;
+        case Name::HUD:
+            if (huntStart_ < 0.0) {
+                huntStart_ = engine::Time::time();
+                if (auto* game = HX::Controller::Instance) {
+                    mode_ = game->SelectedMode;
+                    level_ = game->SelectedLevel;
+                }
+            }
+            Hunt(*mission);
+            break;
+        case Name::End:
+            ReleaseAll();
+            // The buttons show once the whole results sequence has run and credited the profile.
+            if (ButtonNamed("Home")) Report(*mission);
+            break;
+        default:
+            ReleaseAll();
+            break;
+    }
+    if (huntStart_ >= 0.0 && engine::Time::time() - huntStart_ > giveUpSeconds && !reported_) {
+        std::fprintf(stderr, "autoplay: no outcome after %.0f game seconds; giving up\n", giveUpSeconds);
+        Report(*mission);
+    }
+}
+
+void AutoPlay::Report(HX::GameController& mission) {
+    reported_ = true;
+    const HX::Controller* game = HX::Controller::Instance;
+    const std::string line =
+        ResultLine(mode_, level_, mission.IsGameEnd && mission.IsGameWin, mission.enemiesKilled,
+                   mission.enemies, engine::Time::time(), game ? game->Cash() : 0, game ? game->Gold() : 0,
+                   game ? game->Xps() : 0, game ? game->Rank() : 0);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    engine::Application::Instance().Quit();
+}
+
+// ---- The hunt ----
+
+void AutoPlay::Hunt(HX::GameController& mission) {
+    if (HX::BulletCameraPlaying() || mission.IsGameEnd) {
+        ReleaseAll();
+        return;
+    }
+    weaponselector* selector = mission.weaponSelector.get();
+    genericShooter* rifle = selector ? selector->currentweapon.get() : nullptr;
+    raycastfire* sight = rifle ? rifle->weaponfirer.get() : nullptr;
+    HX::LevelManager* level = mission.currentLevel.get();
+    if (!sight || !level) return;
+    if (dial_.down) {
+        if (dialSteps_-- > 0)
+            Move(dial_, dialStep_);
+        else
+            Up(dial_);
+    }
+
+    // Pick the animal: one charging at the player first, else the nearest live target in reach.
+    const Vec3 eye = sight->transform()->position();
+    const auto* yaw = selector->gameObject()->GetComponent<playerrotate>();
+    HX::AI* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (HX::AI* animal : level->gameObject()->GetComponentsInChildren<HX::AI>()) {
+        if (!animal->IsTarget || !animal->IsAlive) continue;
+        const Vec3 to = animal->transform()->position() - eye;
+        float score = glm::length(to);
+        if (score > sight->range * 1.5f) continue;
+        if (animal->IsAlert && animal->IsAttackPlayer) score -= 1000.0f;
+        if (yaw) {
+            // Out of the player's turning range: wait for it to come back.
+            const float need = -YawBetween(Forward(yaw->originalRotation), to);
+            if (need < yaw->minimumX - 1.0f || need > yaw->maximumX + 1.0f) score += 500.0f;
+        }
+        if (animal == target_.get()) score -= 5.0f;  // keep on the same animal
+        if (score < bestScore) {
+            bestScore = score;
+            best = animal;
+        }
+    }
+    target_ = best;
+    if (!best) {
+        ReleaseAll();
+        return;
+    }
+
+    const BodyPart zonePart = OwedZone(mission);
+    HX::BodyComponent* zone = ZoneOf(*best, zonePart);
+    if (!zone) zone = ZoneOf(*best, BodyPart::Main);
+    if (!zone) return;
+    const Vec3 aimPoint = ZoneCentre(*zone);
+    const float distance = glm::length(aimPoint - eye);
+
+    // Scope up and keep it up while the animal is in reach.
+    const bool inReach = distance < sight->range;
+    engine::Input::SetButton("Aim", inReach);
+    Steer(*sight, aimPoint);
+    if (!inReach || !mission.IsAim()) {
+        dialSet_ = false;
+        if (fireHeld_) engine::Input::SetButton("Fire1", fireHeld_ = false);
+        return;
+    }
+    if (!dialSet_) {
+        dialSet_ = true;
+        // Closer in for farther animals: about a 2 m wide view at the animal.
+        TurnDial(std::clamp(2.0f * std::atan2(1.0f, distance) * engine::math::Rad2Deg * 4.0f, 7.0f, 27.0f));
+    }
+    // The thermal view shows the owed zone; it is free until the budget runs out.
+    const bool wantThermal = NeedsExactZone(mission) && !mission.isThermal && mission.thermalTime > 0.0f;
+    engine::Input::SetButton("Thermal", thermalHeld_ = wantThermal && !thermalHeld_);
+
+    // Fire once the line of sight lies on the zone and the rifle is ready; one frame per press.
+    const bool ready = rifle->canfire && !rifle->isreloading && rifle->currentammo > 0 &&
+                       engine::Time::time() > rifle->tempFireRate;
+    if (fireHeld_) {
+        engine::Input::SetButton("Fire1", fireHeld_ = false);
+    } else if (ready && Aimed(*sight, *best, NeedsExactZone(mission) ? zonePart : BodyPart::Main)) {
+        engine::Input::SetButton("Fire1", fireHeld_ = true);
+    }
+    if (rifle->currentammo <= 0 && rifle->ammo > 0 && !rifle->isreloading)
+        engine::Input::SetButtonDown("Reload");
+    else
+        engine::Input::SetButtonUp("Reload");
+}
+
+// Drags the look area so that the line of sight comes onto `aimPoint`, accounting for the part
+// of the last drags that the look controls have not turned yet.
+void AutoPlay::Steer(raycastfire& sight, Vec3 aimPoint) {
+    HX::GameController* mission = HX::GameController::Existing();
+    weaponselector* selector = mission ? mission->weaponSelector.get() : nullptr;
+    auto* body = selector ? selector->gameObject()->GetComponent<playerrotate>() : nullptr;
+    camerarotate* pitch = nullptr;
+    if (auto* cam = mission ? mission->mainCamera.get() : nullptr)
+        pitch = cam->gameObject()->GetComponent<camerarotate>();
+    if (!body || !pitch) return;
+
+    const Vec3 eye = sight.transform()->position();
+    const Vec3 to = aimPoint - eye;
+    const Vec3 line = sight.transform()->forward();
+    const float yawError = YawBetween(line, to);  // counter-clockwise
+    const float yawLag = YawBetween(Forward(body->transform()->localRotation()), Forward(body->tRotation));
+    const float pitchError = Elevation(to) - Elevation(line);
+    const float pitchLag =
+        Elevation(Forward(pitch->tRotation)) - Elevation(Forward(pitch->transform()->localRotation()));
+
+    // rotationX turns right for positive drags; rotationY looks up for positive drags.
+    const float dx = -(yawError - yawLag) * 10.0f / std::max(body->sensitivityX, 0.01f);
+    const float dy = (pitchError - pitchLag) * 10.0f / std::max(pitch->sensitivityY, 0.01f);
+    Vec2 by(std::clamp(dx, -kMaxPixelsPerFrame, kMaxPixelsPerFrame),
+            std::clamp(dy, -kMaxPixelsPerFrame, kMaxPixelsPerFrame));
+
+    const Vec2 centre(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.45f);
+    if (!look_.down) {
+        Down(look_, centre);
+        return;
+    }
+    if (!look_.dragging) {
+        // The first move has to pass the drag threshold; it turns the view a little, which the
+        // next frames take back.
+        const float threshold = 12.0f;
+        if (glm::length(by) < threshold)
+            by = glm::length(by) > 0.0f ? glm::normalize(by) * threshold : Vec2(0, threshold);
+        Move(look_, by);
+        look_.dragging = true;
+        return;
+    }
+    if (glm::length(look_.position + by - centre) > kDragSlack) {
+        Up(look_);  // set down again at the centre next frame
+        return;
+    }
+    if (by != Vec2(0.0f)) Move(look_, by);
+}
+
+bool AutoPlay::Aimed(raycastfire& sight, const HX::AI& animal, BodyPart zone) const {
+    const Vec3 origin = sight.transform()->position();
+    const Vec3 dir = sight.transform()->forward();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, dir, hit, sight.range, sight.mask)) return false;
+    HX::BodyComponent* first = HitZone(hit);
+    if (!Owns(animal, first)) return false;  // scenery or another animal in the way
+    if (zone == BodyPart::Head) return first->currentPart == BodyPart::Head;
+    if (zone == BodyPart::Lungs) {
+        engine::RaycastHit lungHit;
+        if (!engine::Physics::Raycast(origin, dir, lungHit, sight.range, sight.lungsMask)) return false;
+        return Owns(animal, HitZone(lungHit));
+    }
+    // Any zone but a leg: a leg takes less than the weapon's damage.
+    if (first->currentPart == BodyPart::Leg) return false;
+    // Settled: the line of sight is not still swinging across the animal.
+    const Vec3 to = ZoneCentre(*first) - origin;
+    return std::abs(YawBetween(dir, to)) < kAimedDegrees * 8.0f;
+}
+
+void AutoPlay::TurnDial(float fieldOfView) {
+    HX::GameController* mission = HX::GameController::Existing();
+    HX::GameplayUI* hud = mission ? mission->gameUI.get() : nullptr;
+    engine::GameObject* strip = hud ? hud->zoomButton.get() : nullptr;
+    auto* dial = strip ? strip->GetComponent<HX::SliderDrag>() : nullptr;
+    auto* rect = strip ? strip->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!dial || !rect || dial_.down) return;
+    const float span = dial->maxLimit - dial->minLimit;
+    const float want =
+        dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
+    const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
+    if (std::abs(pixels) < 12.0f) return;
+    Down(dial_, ScreenCentre(*rect));
+    dialSteps_ = static_cast<int>(std::ceil(std::abs(pixels) / 40.0f));
+    dialStep_ = Vec2(0.0f, pixels / static_cast<float>(dialSteps_));
+}
+
+void AutoPlay::ReleaseAll() {
+    if (look_.down) Up(look_);
+    if (dial_.down) Up(dial_);
+    dialSteps_ = 0;
+    for (const char* b : {"Aim", "Fire1", "Thermal", "Reload"}) engine::Input::SetButton(b, false);
+    fireHeld_ = thermalHeld_ = false;
+    dialSet_ = false;
+}
+
+// ---- Fingers ----
+
+void AutoPlay::Tap(engine::ui::Button& button) {
+    auto* rect = button.gameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const Vec2 at = ScreenCentre(*rect);
+    engine::Input::InjectTouch(103, engine::TouchPhase::Began, at);
+    engine::Input::InjectTouch(103, engine::TouchPhase::Ended, at);
+    nextTap_ = engine::Time::unscaledTime() + kTapGap;
+}
+
+void AutoPlay::Down(Finger& f, Vec2 at) {
+    f.down = true;
+    f.dragging = false;
+    f.position = at;
+    engine::Input::InjectTouch(f.id, engine::TouchPhase::Began, at);
+}
+
+void AutoPlay::Move(Finger& f, Vec2 by) {
+    f.position += by;
+    engine::Input::InjectTouch(f.id, engine::TouchPhase::Moved, f.position);
+}
+
+void AutoPlay::Up(Finger& f) {
+    engine::Input::InjectTouch(f.id, engine::TouchPhase::Ended, f.position);
+    f.down = false;
+    f.dragging = false;
+}
+
+void StartAutoPlay() {
+    engine::GameObject* go = engine::GameObject::Create("AutoPlay");
+    go->AddComponent<AutoPlay>();
+    engine::DontDestroyOnLoad(go);
+}
+
+}  // namespace scenes::bot

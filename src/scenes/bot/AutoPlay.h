@@ -1,0 +1,79 @@
+#pragma once
+// The autoplay bot (--autoplay). It plays as a person would, only through the game's own input:
+// taps on the interface's buttons (consent, the intro's play button, the results), drags on the
+// look area and on the zoom dial, and the named buttons "Aim", "Thermal" and "Fire1". It reads
+// the scene to know where the animals and their hit zones are and what the mission still owes.
+// When the results panel has run it prints one JSON line with the outcome and the profile's
+// balances, and asks the application to quit.
+//
+// It lives in the persistent scene, so it follows the game from the start-up scene into the
+// mission. All of its work happens in LateUpdate, after the frame's updates: what it injects
+// takes effect in the next frame, and what it reads then includes it.
+
+#include <cstdint>
+#include <string>
+
+#include "mission/BodyPart.h"
+#include "platform/math/MathTypes.h"
+#include "platform/object/GameObject.h"
+
+namespace HX {
+class AI;
+class BodyComponent;
+class GameController;
+}  // namespace HX
+namespace engine::ui {
+class Button;
+}
+class raycastfire;
+
+namespace scenes::bot {
+
+class AutoPlay : public engine::Component {
+  public:
+    double giveUpSeconds = 900.0;  // game seconds after which a mission that never ends is given up
+
+    void LateUpdate() override;
+
+    // The JSON line of a finished mission, as printed.
+    static std::string ResultLine(int mode, int level, bool win, int kills, int required, double gameSeconds,
+                                  int cash, int gold, int xps, int rank);
+
+  private:
+    struct Finger {
+        int64_t id = 0;
+        bool down = false;
+        bool dragging = false;        // moved past the drag threshold since it went down
+        engine::Vec2 position{0.0f};  // screen pixels, +y up
+    };
+
+    void Hunt(HX::GameController& mission);
+    void Steer(raycastfire& sight, engine::Vec3 aimPoint);
+    bool Aimed(raycastfire& sight, const HX::AI& animal, HX::BodyPart zone) const;
+    void TurnDial(float fieldOfView);
+    void ReleaseAll();
+    void Report(HX::GameController& mission);
+
+    void Tap(engine::ui::Button& button);
+    void Down(Finger& f, engine::Vec2 at);
+    void Move(Finger& f, engine::Vec2 by);
+    void Up(Finger& f);
+
+    Finger look_{101};
+    Finger dial_{102};
+    int dialSteps_ = 0;  // frames of dial drag left
+    engine::Vec2 dialStep_{0.0f};
+    engine::Ref<HX::AI> target_;
+    bool fireHeld_ = false;
+    bool thermalHeld_ = false;
+    bool dialSet_ = false;        // the zoom was chosen for this scope-in
+    double nextTap_ = 0.0;        // real time before which no tap is made (lets a tap land)
+    double huntStart_ = -1.0;     // game time when the hunt screen first showed
+    int mode_ = -1, level_ = -1;  // the level being played, taken when the hunt starts
+    bool reported_ = false;
+};
+
+// Adds the bot to the persistent scene.
+void StartAutoPlay();
+
+}  // namespace scenes::bot

@@ -1,0 +1,37 @@
+# Plays one level with the autoplay bot, headless, on a fresh in-memory profile, and passes when
+# the bot's result line reports a win. With REPEAT set the level is played twice and both result
+# lines must be the same (same seed, same game).
+#
+#   cmake -DEXE=<stagmire> -DLEVEL=<mode>:<level> [-DSEED=1] [-DREPEAT=1] -P RunLevel.cmake
+
+if(NOT DEFINED SEED)
+  set(SEED 1)
+endif()
+
+function(play_level out_line)
+  execute_process(
+    COMMAND "${EXE}" --headless --autoplay --level "${LEVEL}" --profile :memory: --seed "${SEED}"
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors
+    RESULT_VARIABLE status)
+  string(REGEX MATCH "{\"mode\":[^\n]*}" line "${output}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "level ${LEVEL}: stagmire exited with ${status}\n${errors}")
+  endif()
+  if(line STREQUAL "")
+    message(FATAL_ERROR "level ${LEVEL}: no result line\n${errors}")
+  endif()
+  set(${out_line} "${line}" PARENT_SCOPE)
+endfunction()
+
+play_level(first)
+message("${first}")
+if(NOT first MATCHES "\"result\":\"win\"")
+  message(FATAL_ERROR "level ${LEVEL}: the bot did not win")
+endif()
+if(REPEAT)
+  play_level(second)
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "level ${LEVEL}: a second run with seed ${SEED} differs:\n${first}\n${second}")
+  endif()
+endif()
