@@ -405,10 +405,10 @@ void genericShooter::SetScope(bool active) {
         if (!controller) return;
         if (auto* ui = controller->gameUI.get()) ui->SetScope(s.scopeIndex, s.IsAim);
         // Behind the scope the weapon model is not drawn ("Nothing": no layer, or one kept empty);
-        // otherwise the weapon camera draws the engine's weapon layer.
+        // otherwise the weapon camera draws the rifle's layer.
         if (auto* cam = s.weaponcamera.get())
             cam->cullingMask =
-                s.IsAim ? engine::Layers::GetMask({"Nothing"}) : engine::Layers::GetMask({"Weapon"});
+                s.IsAim ? engine::Layers::GetMask({"Nothing"}) : engine::Layers::GetMask({"Weapons"});
     });
 }
 

@@ -21,9 +21,11 @@
 #include "player/playerrotate.h"
 #include "player/weaponselector.h"
 #include "scenes/prefabs/AnimalPrefab.h"
+#include "scenes/prefabs/BulletCameraRig.h"
 #include "scenes/prefabs/Hud.h"
 #include "scenes/prefabs/LevelContent.h"
 #include "scenes/prefabs/LevelPrefab.h"
+#include "scenes/prefabs/PlayerRig.h"
 
 namespace scenes {
 namespace {
@@ -57,21 +59,6 @@ void AddMissionContent(HX::GameController& controller, const LevelContent& conte
     }
 }
 
-// The player as the mission sees it until the rifle rig exists: body, yaw and pitch controls,
-// the weapon selector that registers it, and the view camera.
-void AddPlayer() {
-    engine::GameObject* player = engine::GameObject::Create("Player");
-    player->layer = std::max(0, engine::Layers::NameToLayer("Player"));
-    player->AddComponent<playercontroller>();
-    player->AddComponent<playerrotate>();
-    player->AddComponent<weaponselector>();
-    engine::GameObject* view = engine::GameObject::Create("ViewCamera", player->transform());
-    view->tag = "MainCamera";
-    view->transform()->SetLocalPosition({0.0f, 1.6f, 0.0f});
-    view->AddComponent<engine::Camera>();
-    view->AddComponent<camerarotate>();
-}
-
 }  // namespace
 
 void BuildGamePlay(engine::SceneBuild& build) {
@@ -83,9 +70,9 @@ void BuildGamePlay(engine::SceneBuild& build) {
     } else {
         engine::Log::Error("GamePlay: " + error);
     }
-    AddPlayer();
+    const PlayerRig player = MakePlayerRig();
     AddMissionHud(build.scene);
-    engine::GameObject::Create("ActionCamera")->AddComponent<ActionCamera>();
+    MakeBulletCameraRig(player.view);
 }
 
 void RegisterGamePlayScene() {

@@ -70,6 +70,8 @@ class PlayerTest : public ControllerTest {
         engine::ui::EventSystem::Reset();
         engine::Screen::SetSize(1920, 1080);
         engine::Random::InitState(11);
+        // The rifle's layer, as the player rig names it.
+        if (engine::Layers::NameToLayer("Weapons") < 0) engine::Layers::SetName(16, "Weapons");
         game = CreateController();
         Weapon rifle;
         rifle.Name = "Test rifle";
@@ -294,7 +296,7 @@ class PlayerTest : public ControllerTest {
             engine::GameObject::Create("WeaponCamera", viewObject->transform());
         weaponCamera = weaponCameraObject->AddComponent<engine::Camera>();
         weaponCamera->depth = 1.0f;
-        weaponCamera->cullingMask = engine::Layers::GetMask({"Weapon"});
+        weaponCamera->cullingMask = engine::Layers::GetMask({"Weapons"});
         ray->weaponcamera = weaponCamera;
 
         crosshair = engine::GameObject::Create("Crosshair", player->transform());
