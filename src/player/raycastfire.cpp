@@ -66,10 +66,6 @@ void raycastfire::firebullet() {
         ActionCamera* bulletCamera = ActionCamera::Instance;
         if (bulletCamera && zone->IsActionCamera(damage) && hit.distance > 5.0f) {
             engine::Log::Debug("I am  here");
-            // A later ray of the same shot takes the bullet over; the animal it leaves is let go.
-            HX::BodyComponent* previous = bulletCamera->TargetPoint.get();
-            if (bulletCamera->IsPlay && previous && previous != zone && !SameAnimal(*previous, *zone))
-                previous->ActionCam(false);
             bulletCamera->TargetPoint = zone;
             bulletCamera->weaponDamage = damage;
             bulletCamera->TargetHitPoint = hit.point;
