@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -107,6 +108,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     std::vector<std::pair<uint32_t, uint32_t>> sub;  // first index, count
     uint64_t serial = 0;                             // new for every upload: instance arrays follow it
+    bool oneBone = true;                             // every vertex follows a single bone
 };
 
 struct GpuTexture {
@@ -165,8 +167,11 @@ class GLBackend final : public Backend {
             return false;
         }
         dialect_ = desktop ? ShaderDialect::Desktop330 : ShaderDialect::Es300;
-        info_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " +
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        info_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " / " + renderer;
+        software_ = renderer.find("llvmpipe") != std::string::npos ||
+                    renderer.find("softpipe") != std::string::npos ||
+                    renderer.find("Software") != std::string::npos;
         const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255},
                       bump[4] = {128, 128, 255, 255};
         white_ = MakeTexture(white);
@@ -195,6 +200,7 @@ class GLBackend final : public Backend {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vtx2D),
                               reinterpret_cast<void*>(offsetof(Vtx2D, c)));
+        BuildSkyDome();
         glBindVertexArray(0);
         Resize(width, height);
         if (glGetError() != GL_NO_ERROR) Log::Warning("Renderer: GL error during set-up");
@@ -212,10 +218,10 @@ class GLBackend final : public Backend {
         FreeTarget(history_[1]);
         GLuint tex[3] = {white_, black_, bump_};
         glDeleteTextures(3, tex);
-        GLuint vaos[3] = {emptyVao_, streamVao_, uiVao_};
-        glDeleteVertexArrays(3, vaos);
-        GLuint bufs[4] = {streamVbo_, streamEbo_, uiVbo_, uiEbo_};
-        glDeleteBuffers(4, bufs);
+        GLuint vaos[4] = {emptyVao_, streamVao_, uiVao_, skyVao_};
+        glDeleteVertexArrays(4, vaos);
+        GLuint bufs[6] = {streamVbo_, streamEbo_, uiVbo_, uiEbo_, skyVbo_, skyEbo_};
+        glDeleteBuffers(6, bufs);
     }
 
     void Resize(int width, int height) override {
@@ -224,6 +230,7 @@ class GLBackend final : public Backend {
     }
 
     std::string Info() const override { return info_; }
+    bool Software() const override { return software_; }
 
     bool ReadPixels(Image& out) override {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -244,8 +251,14 @@ class GLBackend final : public Backend {
 
     bool CompileAllShaders(std::string& error) override {
         using namespace shader_variant;
-        const uint32_t meshVariants[] = {
-            0, kMainTex, kMainTex | kBump, kSkinned, kSkinned | kMainTex, kInstanced, kInstanced | kMainTex};
+        const uint32_t meshVariants[] = {0,
+                                         kMainTex,
+                                         kMainTex | kBump,
+                                         kSkinned,
+                                         kSkinned | kOneBone,
+                                         kSkinned | kMainTex,
+                                         kInstanced,
+                                         kInstanced | kMainTex};
         std::vector<std::string> names = Shader::Names();
         for (const std::string& n : Shader::InternalNames()) names.push_back(n);
         for (const std::string& name : names) {
@@ -416,6 +429,39 @@ class GLBackend final : public Backend {
             program_ = p;
             material_ = nullptr;
         }
+    }
+
+    // A unit sphere of directions (the sky shader places it at the far plane round the camera).
+    void BuildSkyDome() {
+        const int seg = 24, rings = 12;
+        std::vector<float> pos;
+        std::vector<uint32_t> idx;
+        for (int i = 0; i <= rings; ++i) {
+            const float phi = 3.14159265f * i / rings;
+            for (int j = 0; j <= seg; ++j) {
+                const float th = 6.2831853f * j / seg;
+                pos.insert(pos.end(),
+                           {std::sin(phi) * std::cos(th), std::cos(phi), std::sin(phi) * std::sin(th)});
+            }
+        }
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < seg; ++j) {
+                const uint32_t a = i * (seg + 1) + j, b = a + seg + 1;
+                idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
+            }
+        glGenVertexArrays(1, &skyVao_);
+        glGenBuffers(1, &skyVbo_);
+        glGenBuffers(1, &skyEbo_);
+        glBindVertexArray(skyVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * sizeof(float)), pos.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+        skyIndexCount_ = static_cast<GLsizei>(idx.size());
     }
 
     // ---- programs ----------------------------------------------------------------------------
@@ -607,8 +653,9 @@ class GLBackend final : public Backend {
         }
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         if (t.filter != filter) {
+            // Bilinear from the nearest mip level: trilinear doubles the texel reads per pixel.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                            linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                            linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             t.filter = filter;
         }
@@ -697,6 +744,9 @@ class GLBackend final : public Backend {
                      idx.data(), GL_STATIC_DRAW);
         g.revision = mesh->revision();
         g.serial = ++meshSerial_;
+        g.oneBone = true;
+        for (const BoneWeights& w : mesh->boneWeights())
+            if (w.weight[1] > 0.0f || w.weight[2] > 0.0f || w.weight[3] > 0.0f) g.oneBone = false;
         return &g;
     }
 
@@ -877,23 +927,24 @@ class GLBackend final : public Backend {
         const Material& m = *pass.sky;
         Program* p = Get(*m.shader(), 0);
         if (!p) return;
-        const Shader& s = *m.shader();
         SetState(BlendMode::Opaque, CullMode::Off, DepthTest::LessEqual, false, true, StencilMode::None);
-        (void)s;
         UseProgram(p);
         SetPassUniforms(*p, pass);
         SetMaterialUniforms(*p, m);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(skyVao_);
+        glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
         ++stats_->drawCalls;
-        stats_->triangles += 1;
+        stats_->triangles += skyIndexCount_ / 3;
     }
 
     void DrawCommand(const CameraPass& pass, const DrawCmd& c) {
         const Material& m = *c.material;
         const Shader& s = *m.shader();
+        GpuMesh* gm = c.kind == DrawKind::Particles ? nullptr : GetMesh(*c.mesh);
+        if (c.kind != DrawKind::Particles && (!gm || c.subMesh >= static_cast<int>(gm->sub.size()))) return;
         uint32_t variant = 0;
         if (c.kind == DrawKind::Skinned) variant |= shader_variant::kSkinned;
+        if (c.kind == DrawKind::Skinned && gm->oneBone) variant |= shader_variant::kOneBone;
         if (c.kind == DrawKind::Instanced) variant |= shader_variant::kInstanced;
         if (s.FindProperty("_MainTex") && m.GetTexture("_MainTex")) variant |= shader_variant::kMainTex;
         if (s.FindProperty("_BumpMap") && m.GetTexture("_BumpMap") && m.GetFloat("_BumpScale") > 0.0f)
@@ -910,8 +961,6 @@ class GLBackend final : public Backend {
             DrawParticles(pass, static_cast<ParticleSystem&>(*c.renderer), modelLoc);
             return;
         }
-        GpuMesh* gm = GetMesh(*c.mesh);
-        if (!gm || c.subMesh >= static_cast<int>(gm->sub.size())) return;
         const auto [first, count] = gm->sub[static_cast<size_t>(c.subMesh)];
         if (count == 0) return;
         const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
@@ -1036,6 +1085,7 @@ class GLBackend final : public Backend {
 
     ShaderDialect dialect_ = ShaderDialect::Desktop330;
     std::string info_;
+    bool software_ = false;
     int width_ = 1, height_ = 1;
     int targetW_ = 1, targetH_ = 1;
     int viewportW_ = 1, viewportH_ = 1;
@@ -1052,6 +1102,8 @@ class GLBackend final : public Backend {
     GLuint white_ = 0, black_ = 0, bump_ = 0;
     GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, streamEbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
+    GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
+    GLsizei skyIndexCount_ = 0;
     Target scene_, history_[2];
     int historyIndex_ = 0;
     bool historyValid_ = false;

@@ -72,8 +72,8 @@ void MeshBuilder::Box(Vec3 c, Vec3 size) {
 }
 
 void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int segments, int rings) {
-    segments = std::max(3, segments);
-    rings = std::max(2, rings);
+    segments = std::max(3, static_cast<int>(std::lround(segments * detail)));
+    rings = std::max(2, static_cast<int>(std::lround(rings * detail)));
     const uint32_t base = static_cast<uint32_t>(positions_.size());
     for (int i = 0; i <= rings; ++i) {
         const float t = static_cast<float>(i) / rings;
@@ -96,7 +96,7 @@ void MeshBuilder::Ellipsoid(Vec3 c, Vec3 r, int segments, int rings) {
 }
 
 void MeshBuilder::Cylinder(Vec3 a, Vec3 b, float ra, float rb, int segments, bool caps) {
-    segments = std::max(3, segments);
+    segments = std::max(3, static_cast<int>(std::lround(segments * detail)));
     const Vec3 axis = b - a;
     const float len = glm::length(axis);
     if (len < 1e-6f) return;

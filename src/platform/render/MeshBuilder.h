@@ -16,8 +16,9 @@ namespace engine {
 class MeshBuilder {
   public:
     Color32 color{255, 255, 255, 255};
-    int bone = -1;  // >= 0: vertices follow this bone fully (skinned meshes)
-    Mat4 xf{1.0f};  // applied to every vertex added
+    int bone = -1;        // >= 0: vertices follow this bone fully (skinned meshes)
+    Mat4 xf{1.0f};        // applied to every vertex added
+    float detail = 1.0f;  // scales the segment and ring counts of curved parts (levels of detail) [> 0]
 
     int vertexCount() const { return static_cast<int>(positions_.size()); }
     int triangleCount() const;

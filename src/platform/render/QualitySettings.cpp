@@ -19,7 +19,9 @@ int QualitySettings::GetQualityLevel() {
     return g_level;
 }
 
-void QualitySettings::SetQualityLevel(int level) { Apply(g_pinned >= 0 ? g_pinned : level); }
+void QualitySettings::SetQualityLevel(int level) {
+    Apply(g_pinned >= 0 ? g_pinned : level);
+}
 
 void QualitySettings::PinQualityLevel(int level) {
     g_pinned = level < 0 ? -1 : std::clamp(level, kHigh, kLow);

@@ -69,6 +69,7 @@ class Backend {
     virtual bool ReadPixels(Image& out) = 0;
     virtual bool CompileAllShaders(std::string& error) = 0;
     virtual std::string Info() const = 0;
+    virtual bool Software() const { return false; }
 };
 
 // The GL backend; null with `error` set when the context cannot be used.

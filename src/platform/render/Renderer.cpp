@@ -204,8 +204,9 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
             if (!m || m->vertexCount() == 0) continue;
             AddCommands(pass, r, DrawKind::Mesh, &m, centreDistance, 0);
         } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            if (!sr->sharedMesh || sr->sharedMesh->vertexCount() == 0) continue;
-            AddCommands(pass, r, DrawKind::Skinned, &sr->sharedMesh, centreDistance, 0);
+            const MeshPtr& m = sr->MeshFor(pass.position, q.lodBias);
+            if (!m || m->vertexCount() == 0) continue;
+            AddCommands(pass, r, DrawKind::Skinned, &m, centreDistance, 0);
         } else if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r)) {
             const int n = ir->DrawnInstanceCount();
             const MeshPtr& m = ir->MeshFor(pass.position, q.lodBias);
@@ -302,7 +303,7 @@ void Renderer::RenderFrame() {
     FrameData& f = s.frame;
     f.width = Screen::width();
     f.height = Screen::height();
-    f.resolutionScale = q.resolutionScale;
+    f.resolutionScale = s.backend->Software() && !scaleResolutionOnSoftware ? 1.0f : q.resolutionScale;
     f.time = static_cast<float>(Time::time());
     if (Light* sun = RenderSettings::ActiveSun()) {
         f.sunDirection = -glm::normalize(sun->direction());
@@ -368,6 +369,10 @@ bool Renderer::CompileAllShaders(std::string& error) {
 
 std::string Renderer::deviceInfo() {
     return St().backend ? St().backend->Info() : "none";
+}
+
+bool Renderer::softwareRasterizer() {
+    return St().backend && St().backend->Software();
 }
 
 }  // namespace engine

@@ -66,6 +66,12 @@ class Renderer {
     static bool CompileAllShaders(std::string& error);
     // "OpenGL 4.5 (Core Profile) Mesa ..." or "null".
     static std::string deviceInfo();
+
+    // On a software rasterizer (Mesa's llvmpipe) the upscale of a reduced-resolution frame costs
+    // more than the pixels it saves (about 6 ms of CPU at 1280x720), so the quality's resolution
+    // scale is not applied there unless this is set (tests of the scaled path set it).
+    static inline bool scaleResolutionOnSoftware = false;
+    static bool softwareRasterizer();
 };
 
 }  // namespace engine

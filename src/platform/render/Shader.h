@@ -89,7 +89,8 @@ inline constexpr uint32_t kSkinned = 1;    // up to four bone matrices per verte
 inline constexpr uint32_t kInstanced = 2;  // per-instance matrix and tint
 inline constexpr uint32_t kMainTex = 4;    // the material has a _MainTex (else white)
 inline constexpr uint32_t kBump = 8;       // the material has a _BumpMap and _BumpScale > 0
-inline constexpr uint32_t kAll = 15;
+inline constexpr uint32_t kOneBone = 16;   // skinned, every vertex on a single bone (rigid parts)
+inline constexpr uint32_t kAll = 31;
 }  // namespace shader_variant
 std::string ComposeShaderSource(const Shader& shader, ShaderStage stage, ShaderDialect dialect,
                                 uint32_t variant);

@@ -35,6 +35,22 @@ uniform mat4 u_ViewProj;
 uniform vec3 u_CameraPos;
 uniform float u_Time;
 uniform vec2 u_ScreenSize;
+uniform vec3 u_SunDir;
+uniform vec3 u_SunColor;
+uniform vec3 u_AmbientSky;
+uniform vec3 u_AmbientGround;
+uniform float u_FogDensity;
+
+// Light and fog per vertex: the software rasterizer pays per pixel, so pixels only interpolate.
+vec3 VertexLighting(vec3 n) {
+    float ndl = max(dot(n, u_SunDir), 0.0);
+    return mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5) + u_SunColor * ndl;
+}
+
+float VertexFog(vec3 worldPos) {
+    float d = length(worldPos - u_CameraPos) * u_FogDensity;
+    return exp(-d * d);
+}
 
 vec4 InstanceTint() {
 #ifdef INSTANCED
@@ -48,8 +64,12 @@ void Place(out vec3 worldPos, out vec3 worldNormal) {
     vec4 p = vec4(a_Position, 1.0);
     vec3 n = a_Normal;
 #ifdef SKINNED
+#ifdef SKIN_ONE
+    mat4 s = u_Bones[int(a_BoneIndex.x)];
+#else
     mat4 s = u_Bones[int(a_BoneIndex.x)] * a_BoneWeight.x + u_Bones[int(a_BoneIndex.y)] * a_BoneWeight.y +
              u_Bones[int(a_BoneIndex.z)] * a_BoneWeight.z + u_Bones[int(a_BoneIndex.w)] * a_BoneWeight.w;
+#endif
     p = s * p;
     n = mat3(s) * n;
 #endif
@@ -95,9 +115,14 @@ const char* kStandardVertex = R"(
 uniform vec4 _MainTex_ST;
 uniform float _Wind;
 out vec3 v_WorldPos;
-out vec3 v_Normal;
 out vec4 v_Color;
 out vec2 v_UV;
+out vec3 v_Light;
+out float v_Fog;
+out float v_Facing;
+#ifdef BUMP
+out vec3 v_Normal;
+#endif
 void main() {
     vec3 wp;
     vec3 wn;
@@ -107,18 +132,27 @@ void main() {
     wp.x += sin(u_Time * 1.7 + wp.x * 0.35 + wp.z * 0.21) * h * 0.03;
     wp.z += cos(u_Time * 1.3 + wp.z * 0.29) * h * 0.02;
     v_WorldPos = wp;
-    v_Normal = wn;
     v_Color = a_Color * InstanceTint();
     v_UV = a_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_Light = VertexLighting(wn);
+    v_Fog = VertexFog(wp);
+    v_Facing = abs(dot(wn, normalize(u_CameraPos - wp)));
+#ifdef BUMP
+    v_Normal = wn;
+#endif
     gl_Position = u_ViewProj * vec4(wp, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 v_WorldPos;
-in vec3 v_Normal;
 in vec4 v_Color;
 in vec2 v_UV;
+in vec3 v_Light;
+in float v_Fog;
+#ifdef BUMP
+in vec3 v_Normal;
+#endif
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 #ifdef MAIN_TEX
@@ -133,10 +167,10 @@ void main() {
 #ifdef MAIN_TEX
     base *= texture(_MainTex, v_UV);
 #endif
+#ifdef BUMP
+    // Lit per pixel: tangent frame from screen derivatives, no tangent channel needed.
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
-#ifdef BUMP
-    // Tangent frame from screen derivatives: no tangent channel needed.
     vec3 dpx = dFdx(v_WorldPos);
     vec3 dpy = dFdy(v_WorldPos);
     vec2 dtx = dFdx(v_UV);
@@ -146,17 +180,19 @@ void main() {
     float scale = inversesqrt(max(max(dot(t, t), dot(b, b)), 1e-12));
     vec3 m = texture(_BumpMap, v_UV).xyz * 2.0 - 1.0;
     n = normalize(mat3(t * scale, b * scale, n) * vec3(m.xy * _BumpScale, m.z));
+    vec3 light = Lighting(n);
+#else
+    vec3 light = v_Light;
 #endif
-    vec3 c = base.rgb * Lighting(n) + _EmissionColor.rgb;
-    o_Color = vec4(ApplyFog(c, v_WorldPos), base.a);
+    vec3 c = base.rgb * light + _EmissionColor.rgb;
+    o_Color = vec4(mix(u_FogColor, c, v_Fog), base.a);
 }
 )";
 
 const char* kUnlitFragment = R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
 in vec4 v_Color;
 in vec2 v_UV;
+in float v_Fog;
 uniform vec4 _Color;
 uniform float _Fog;
 #ifdef MAIN_TEX
@@ -167,16 +203,13 @@ void main() {
 #ifdef MAIN_TEX
     base *= texture(_MainTex, v_UV);
 #endif
-    vec3 c = mix(base.rgb, ApplyFog(base.rgb, v_WorldPos), _Fog);
+    vec3 c = mix(base.rgb, mix(u_FogColor, base.rgb, v_Fog), _Fog);
     o_Color = vec4(c, base.a);
 }
 )";
 
 const char* kThermalFragment = R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec4 v_Color;
-in vec2 v_UV;
+in float v_Facing;
 uniform float _Heat;
 uniform vec4 _Color;
 vec3 Palette(float t) {
@@ -195,11 +228,8 @@ vec3 Palette(float t) {
     return mix(c4, c5, t - 4.0);
 }
 void main() {
-    vec3 n = normalize(v_Normal);
-    vec3 v = normalize(u_CameraPos - v_WorldPos);
     // The body is hottest where it faces the viewer, cooler at the silhouette.
-    float facing = abs(dot(n, v));
-    float heat = _Heat * (0.55 + 0.45 * facing);
+    float heat = _Heat * (0.55 + 0.45 * v_Facing);
     o_Color = vec4(Palette(heat) * _Color.rgb, _Color.a);
 }
 )";
@@ -256,26 +286,47 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
-in vec2 v_UV;
-in vec2 v_Ndc;
-uniform mat4 u_InvViewProj;
+// The sky: a dome round the camera at the far plane, its colours worked out per vertex.
+const char* kSkyVertex = R"(
+layout(location = 0) in vec3 a_Position;  // a unit direction
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+uniform vec3 u_SunDir;
+uniform vec3 u_SunColor;
+uniform vec3 u_FogColor;
 uniform vec4 _SkyColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 uniform float _SunSize;
 uniform float _HazeAmount;
+out vec3 v_Dir;
+out vec3 v_Sky;
+out vec2 v_SunEdge;
 void main() {
-    vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_CameraPos);
+    vec3 dir = a_Position;
     float y = dir.y;
     vec3 c = y > 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, sqrt(y)) : mix(_HorizonColor.rgb, _GroundColor.rgb, sqrt(min(-y * 4.0, 1.0)));
     // The horizon melts into the fog so that distant terrain meets the sky without a seam.
     c = mix(c, u_FogColor, exp(-abs(y) * 6.0) * _HazeAmount);
-    float d = dot(dir, u_SunDir);
-    float disc = smoothstep(cos(_SunSize * 0.0175), cos(_SunSize * 0.0140), d);
-    c += u_SunColor * (disc * 2.0 + pow(max(d, 0.0), 48.0) * 0.35);
-    o_Color = vec4(c, 1.0);
+    float d = max(dot(dir, u_SunDir), 0.0);
+    float d2 = d * d;
+    float d4 = d2 * d2;
+    c += u_SunColor * (d4 * d4 * 0.3);
+    v_Sky = c;
+    v_Dir = dir;
+    v_SunEdge = vec2(cos(_SunSize * 0.0175), cos(_SunSize * 0.0140));
+    vec4 clip = u_ViewProj * vec4(u_CameraPos + dir * 5.0, 1.0);
+    gl_Position = clip.xyww;
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 v_Dir;
+in vec3 v_Sky;
+in vec2 v_SunEdge;
+void main() {
+    float d = dot(normalize(v_Dir), u_SunDir);
+    o_Color = vec4(v_Sky + u_SunColor * smoothstep(v_SunEdge.x, v_SunEdge.y, d) * 2.0, 1.0);
 }
 )";
 
@@ -283,6 +334,7 @@ const char* kWaterVertex = R"(
 uniform float _WaveHeight;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
+out float v_Fog;
 void main() {
     vec3 wp;
     vec3 wn;
@@ -294,6 +346,7 @@ void main() {
     vec3 n = vec3(-_WaveHeight * 0.5 * 0.23 * cos(a), 1.0, -_WaveHeight * 0.5 * 0.31 * cos(b));
     v_WorldPos = wp;
     v_Normal = normalize(n);
+    v_Fog = VertexFog(wp);
     gl_Position = u_ViewProj * vec4(wp, 1.0);
 }
 )";
@@ -301,38 +354,48 @@ void main() {
 const char* kWaterFragment = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
+in float v_Fog;
 uniform vec4 _Color;
 uniform vec4 _ShallowColor;
 uniform vec4 _ReflectColor;
 void main() {
     vec3 n = normalize(v_Normal);
     vec3 v = normalize(u_CameraPos - v_WorldPos);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    float f = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = f * f * f;
     vec3 body = mix(_ShallowColor.rgb, _Color.rgb, clamp(dot(n, v), 0.0, 1.0));
     vec3 c = mix(body * Lighting(n), _ReflectColor.rgb, fresnel * 0.8);
     vec3 h = normalize(u_SunDir + v);
-    c += u_SunColor * pow(max(dot(n, h), 0.0), 120.0) * 1.5;
+    float s = max(dot(n, h), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;  // s^64 by squaring: cheaper than pow per pixel
+    c += u_SunColor * s * 1.5;
     float alpha = mix(_Color.a, 1.0, fresnel);
-    o_Color = vec4(ApplyFog(c, v_WorldPos), alpha);
+    o_Color = vec4(mix(u_FogColor, c, v_Fog), alpha);
 }
 )";
 
 const char* kParticleVertex = R"(
-out vec3 v_WorldPos;
 out vec4 v_Color;
 out vec2 v_UV;
+out float v_Fog;
 void main() {
-    v_WorldPos = (u_Model * vec4(a_Position, 1.0)).xyz;
+    vec3 wp = (u_Model * vec4(a_Position, 1.0)).xyz;
     v_Color = a_Color;
     v_UV = a_UV0;
-    gl_Position = u_ViewProj * vec4(v_WorldPos, 1.0);
+    v_Fog = VertexFog(wp);
+    gl_Position = u_ViewProj * vec4(wp, 1.0);
 }
 )";
 
 const char* kParticleFragment = R"(
-in vec3 v_WorldPos;
 in vec4 v_Color;
 in vec2 v_UV;
+in float v_Fog;
 uniform vec4 _Color;
 #ifdef MAIN_TEX
 uniform sampler2D _MainTex;
@@ -345,8 +408,7 @@ void main() {
     float r = length(v_UV * 2.0 - 1.0);
     c.a *= clamp(1.0 - r, 0.0, 1.0) * 1.6;
 #endif
-    float f = FogFactor(v_WorldPos);
-    o_Color = vec4(mix(u_FogColor, c.rgb, f), c.a * mix(0.3, 1.0, f));
+    o_Color = vec4(mix(u_FogColor, c.rgb, v_Fog), c.a * mix(0.3, 1.0, v_Fog));
 }
 )";
 
@@ -437,7 +499,7 @@ struct Registry {
 };
 
 // Sources of the internal shaders that do not use the mesh vertex stage.
-enum class Prelude { Mesh, Fullscreen, Ui };
+enum class Prelude { Mesh, Fullscreen, Ui, Sky };
 
 std::map<std::string, Prelude, std::less<>>& Preludes() {
     static std::map<std::string, Prelude, std::less<>> p;
@@ -511,14 +573,14 @@ void AddBuiltIns(Registry& r) {
     outline->renderQueue = render_queue::kTransparent + 101;
     add(outline, Prelude::Mesh, false);
 
-    auto sky = make("Sky", kFullscreenVertex, kSkyFragment);
+    auto sky = make("Sky", kSkyVertex, kSkyFragment);
     sky->properties = {C("_SkyColor", Color(0.25f, 0.45f, 0.8f)), C("_HorizonColor", Color(0.7f, 0.8f, 0.9f)),
                        C("_GroundColor", Color(0.35f, 0.35f, 0.33f)), F("_SunSize", 2.5f),
                        F("_HazeAmount", 0.8f)};
     sky->depthWrite = false;
     sky->cull = CullMode::Off;
     sky->renderQueue = render_queue::kBackground;
-    add(sky, Prelude::Fullscreen, false);
+    add(sky, Prelude::Sky, false);
 
     auto water = make("Water", kWaterVertex, kWaterFragment);
     water->properties = {C("_Color", Color(0.05f, 0.18f, 0.22f, 0.8f)),
@@ -627,10 +689,11 @@ std::string ComposeShaderSource(const Shader& shader, ShaderStage stage, ShaderD
     if (variant & shader_variant::kInstanced) out += "#define INSTANCED 1\n";
     if (variant & shader_variant::kMainTex) out += "#define MAIN_TEX 1\n";
     if (variant & shader_variant::kBump) out += "#define BUMP 1\n";
+    if (variant & shader_variant::kOneBone) out += "#define SKIN_ONE 1\n";
     Prelude prelude = Prelude::Mesh;
     if (auto it = Preludes().find(shader.name); it != Preludes().end()) prelude = it->second;
     if (stage == ShaderStage::Vertex) {
-        if (prelude == Prelude::Mesh) out += kVertexCommon;
+        if (prelude == Prelude::Mesh) out += kVertexCommon;  // the sky and screen passes bring their own
         out += shader.vertexSource;
     } else {
         if (prelude != Prelude::Ui) out += kFragmentCommon;

@@ -17,6 +17,14 @@ Aabb SkinnedMeshRenderer::worldBounds() const {
     return b;
 }
 
+const MeshPtr& SkinnedMeshRenderer::MeshFor(Vec3 cameraPos, float lodBias) const {
+    if (lods.empty()) return sharedMesh;
+    const float d = glm::length(worldBounds().center() - cameraPos);
+    for (const MeshLod& l : lods)
+        if (d < l.maxDistance * lodBias) return l.mesh;
+    return lods.back().mesh;  // an animal never vanishes with distance: the coarsest level stays
+}
+
 void SkinnedMeshRenderer::BoneMatrices(std::vector<Mat4>& out) const {
     const size_t n = std::min(bones.size(), static_cast<size_t>(kMaxBones));
     out.assign(n, Mat4(1.0f));

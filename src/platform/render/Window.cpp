@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 
@@ -69,12 +70,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         SDL_GL_SetSwapInterval(0);
     }
     w->fullscreen_ = options.fullscreen;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->offscreen_ = driver && std::string(driver) == "offscreen";
     w->UpdateDrawableSize();
     g_current = w.get();
     return w;
 }
 
 Window::~Window() {
+    // The renderer's GPU objects live in this window's context: release them while it exists.
+    if (Renderer::backend() == RenderBackend::OpenGL) Renderer::Shutdown();
     if (g_current == this) g_current = nullptr;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -126,6 +131,9 @@ bool Window::PumpEvents() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+    // An offscreen surface is a pbuffer, whose swap does nothing: without a finish the software
+    // rasterizer's queue of frames grows without bound (and frame times mean nothing).
+    if (offscreen_) glFinish();
 }
 
 void Window::ToggleFullscreen() {

@@ -39,7 +39,7 @@ class Window {
     // Handles pending events: quit, resizes (the renderer and Screen follow), F11. False once
     // the window was asked to close.
     bool PumpEvents();
-    // Shows the frame drawn since the last call.
+    // Shows the frame drawn since the last call (offscreen: waits until it is drawn).
     void Present();
 
     void ToggleFullscreen();
@@ -66,6 +66,7 @@ class Window {
     bool fullscreen_ = false;
     bool quit_ = false;
     bool gles_ = false;
+    bool offscreen_ = false;  // SDL's offscreen driver: EGL pbuffers
     int drawW_ = 1, drawH_ = 1;
     uint32_t nextListener_ = 0;
     std::vector<std::pair<uint32_t, EventListener>> listeners_;

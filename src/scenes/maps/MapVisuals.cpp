@@ -28,7 +28,7 @@ constexpr int kChunkCells = 32;      // cells per terrain chunk side at full det
 constexpr float kCellGroup = 64.0f;  // metres per side of a scenery instancing cell
 // Level-of-detail steps and how far each is drawn (metres to the chunk centre).
 constexpr int kLodSteps[] = {1, 2, 4, 8};
-constexpr float kLodDistances[] = {75.0f, 150.0f, 300.0f, 5000.0f};
+constexpr float kLodDistances[] = {60.0f, 130.0f, 260.0f, 5000.0f};
 
 float Smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
@@ -59,7 +59,8 @@ Vec3 GroundColor(const MapData& m, Vec3 p, Vec3 n, float minH, float maxH) {
                 Smoothstep(m.snowLine - 2.0f, m.snowLine + 3.0f, p.y + (patch - 0.5f) * 4.0f) *
                     (1.0f - Smoothstep(0.35f, 0.6f, slope)));
     const float grain = engine::Perlin::SeededNoise(p.x * 0.21f, p.z * 0.21f, m.seed + 11);
-    return c * (0.9f + 0.2f * grain);
+    const float fine = engine::Perlin::SeededNoise(p.x * 0.63f, p.z * 0.63f, m.seed + 13);
+    return c * (0.86f + 0.18f * grain + 0.1f * fine);
 }
 
 // One chunk's mesh at one level of detail, with skirts that hide cracks between levels.
@@ -131,28 +132,6 @@ engine::MeshPtr ChunkMesh(const MapData& m, int i0, int j0, int i1, int j1, int 
     return mesh;
 }
 
-// Soft grey grain that the terrain's vertex colours are multiplied with.
-engine::ImagePtr DetailTexture() {
-    static engine::ImagePtr img;
-    if (img) return img;
-    constexpr int kSize = 64;
-    img = std::make_shared<engine::Image>(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            // Tileable: noise sampled on a torus.
-            const float u = x / static_cast<float>(kSize) * 6.2832f,
-                        v = y / static_cast<float>(kSize) * 6.2832f;
-            const float n =
-                engine::Perlin::Noise(std::cos(u) * 2.0f + 10.0f, std::sin(u) * 2.0f + std::cos(v) * 2.0f) *
-                    0.6f +
-                engine::Perlin::Noise(std::sin(v) * 5.0f + 3.0f, std::cos(u) * 5.0f + 7.0f) * 0.4f;
-            const uint8_t c = static_cast<uint8_t>(std::clamp(215.0f + (n - 0.5f) * 70.0f, 170.0f, 255.0f));
-            img->Set(x, y, {c, c, c, 255});
-        }
-    img->revision = 1;
-    return img;
-}
-
 void AddLook(const MapData& m, engine::GameObject& root) {
     engine::RenderSettings::fog = m.fogDensity > 0.0f;
     engine::RenderSettings::fogColor = Color::FromVec3(m.fogColor);
@@ -183,8 +162,11 @@ void AddTerrain(const MapData& m, engine::GameObject& root, MapVisualsStats& sta
     const engine::Heightfield& hf = m.terrain;
     if (hf.width < 2 || hf.depth < 2 || hf.heights.size() != static_cast<size_t>(hf.width) * hf.depth) return;
     const float minH = hf.origin.y + hf.MinHeight(), maxH = hf.origin.y + hf.MaxHeight();
+    // No detail texture: on the software rasterizer a texture read over the ground costs a fifth of
+    // the frame; the vertex colours carry the grain instead.
     auto material = engine::Material::Create("Lit", "Terrain " + m.name);
-    material->SetMainTexture(DetailTexture());
+    // After the scenery and the animals: what stands on the ground hides ground pixels early.
+    material->renderQueue = engine::render_queue::kGeometry + 10;
     engine::GameObject* terrain = engine::GameObject::Create("Terrain", root.transform());
     const int cellsX = hf.width - 1, cellsZ = hf.depth - 1;
     for (int j0 = 0; j0 < cellsZ; j0 += kChunkCells)

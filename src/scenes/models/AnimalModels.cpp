@@ -551,18 +551,20 @@ const QuadSpec& AnimalSpec(HX::CardType kind) {
     return Spec(kind);
 }
 
-engine::MeshPtr AnimalMesh(HX::CardType kind) {
-    static std::map<int, engine::MeshPtr> cache;
-    engine::MeshPtr& m = cache[static_cast<int>(kind)];
+engine::MeshPtr AnimalMesh(HX::CardType kind, int lod) {
+    static std::map<std::pair<int, int>, engine::MeshPtr> cache;
+    lod = std::clamp(lod, 0, kAnimalLods - 1);
+    engine::MeshPtr& m = cache[{static_cast<int>(kind), lod}];
     if (m) return m;
     const QuadSpec& q = Spec(kind);
     const RigLayout L = LayoutFor(q);
     MeshBuilder b;
+    b.detail = lod == 0 ? 1.0f : 0.5f;
     if (q.biped)
         BuildBiped(q, L, b);
     else
         BuildQuadruped(q, L, b);
-    m = b.Build(AnimalKindName(kind));
+    m = b.Build(AnimalKindName(kind) + (lod == 0 ? "" : "-far"));
     // The extra per-vertex channel the outline reads starts at zero (full outline everywhere).
     m->SetUVs(3, std::vector<engine::Vec2>(static_cast<size_t>(m->vertexCount()), engine::Vec2(0.0f)));
     return m;
@@ -597,7 +599,9 @@ AnimalModel BuildAnimalModel(HX::CardType kind, engine::Transform* parent,
     }
 
     auto* smr = root->AddComponent<engine::SkinnedMeshRenderer>();
-    smr->sharedMesh = AnimalMesh(kind);
+    smr->sharedMesh = AnimalMesh(kind, 0);
+    // The coarse mesh from a distance that grows with the animal's size.
+    smr->lods = {{AnimalMesh(kind, 0), 10.0f * q.shoulderH * out.scale + 6.0f}, {AnimalMesh(kind, 1), 1e9f}};
     for (int i = 0; i < kBoneCount; ++i) {
         smr->bones.emplace_back(bones[static_cast<size_t>(i)]);
         smr->bindposes.push_back(glm::translate(engine::Mat4(1.0f), -L.pivot[i]));

@@ -52,7 +52,7 @@ SceneryModel Pine() {
     f.color = C(42, 82, 46);
     f.Cylinder({0, 0.6f, 0}, {0, 5.7f, 0}, 1.7f, 0.0f, 6, false);
     s.farMesh = f.Build("pine-far");
-    s.nearDistance = 70.0f;
+    s.nearDistance = 55.0f;
     s.foliage = true;
     s.height = 5.7f;
     return s;
@@ -68,7 +68,7 @@ SceneryModel Broadleaf() {
     const float radii[4] = {2.0f, 1.5f, 1.5f, 1.4f};
     for (int i = 0; i < 4; ++i) {
         b.color = i % 2 ? C(62, 104, 46) : C(70, 114, 52);
-        b.Ellipsoid(blobs[i], Vec3(radii[i], radii[i] * 0.8f, radii[i]), 7, 5);
+        b.Ellipsoid(blobs[i], Vec3(radii[i], radii[i] * 0.8f, radii[i]), 6, 4);
     }
     b.JitterColors(0.1f, 12);
     s.nearMesh = b.Build("broadleaf");
@@ -78,7 +78,7 @@ SceneryModel Broadleaf() {
     f.color = C(66, 108, 50);
     f.Ellipsoid({0.1f, 4.4f, 0.1f}, {2.4f, 1.8f, 2.4f}, 6, 4);
     s.farMesh = f.Build("broadleaf-far");
-    s.nearDistance = 70.0f;
+    s.nearDistance = 55.0f;
     s.foliage = true;
     s.height = 6.4f;
     return s;
@@ -109,7 +109,7 @@ SceneryModel Bush() {
     const Vec3 blobs[3] = {{0, 0.45f, 0}, {0.45f, 0.35f, 0.2f}, {-0.35f, 0.38f, -0.25f}};
     for (int i = 0; i < 3; ++i) {
         b.color = i == 0 ? C(58, 96, 42) : C(66, 104, 46);
-        b.Ellipsoid(blobs[i], {0.7f - i * 0.1f, 0.55f - i * 0.05f, 0.7f - i * 0.1f}, 7, 4);
+        b.Ellipsoid(blobs[i], {0.7f - i * 0.1f, 0.55f - i * 0.05f, 0.7f - i * 0.1f}, 6, 3);
     }
     b.JitterColors(0.12f, 14);
     s.nearMesh = b.Build("bush");

@@ -139,7 +139,9 @@ TEST_F(RenderOffscreen, LowQualityDrawsAtReducedResolutionButFillsTheScreen) {
     MakeCamera();
     MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
     QualitySettings::SetQualityLevel(2);
+    Renderer::scaleResolutionOnSoftware = true;
     const Image img = Frame();
+    Renderer::scaleResolutionOnSoftware = false;
     EXPECT_EQ(img.width, kWidth);
     EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
     EXPECT_TRUE(PixelNear(img, 2, 2, kBlue));
@@ -215,6 +217,36 @@ TEST_F(RenderOffscreen, ScreenshotIsAValidPngOfTheScreenSize) {
     EXPECT_TRUE(PixelNear(back, kWidth / 2, kHeight / 2, kRed));
     EXPECT_FALSE(Renderer::SaveScreenshot("/nonexistent-dir/shot.png", error));
     EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+TEST_F(RenderOffscreen, SkyShowsTheSunAndItsGradientBehindGeometry) {
+    Camera* cam = MakeCamera();
+    cam->clearFlags = Camera::ClearFlags::Skybox;
+    auto sky = Material::Create("Sky");
+    sky->SetColor("_SkyColor", Color(0, 0, 1));
+    sky->SetColor("_HorizonColor", Color(0, 1, 0));
+    sky->SetFloat("_HazeAmount", 0.0f);
+    RenderSettings::skybox = sky;
+    auto* sunGo = GameObject::Create("Sun");
+    sunGo->AddComponent<Light>()->intensity = 1.0f;
+    sunGo->transform()->SetForward(glm::normalize(Vec3(0, -1, 1)));  // light comes from 45 degrees up, ahead
+    // Looking at the sun: its disc at the centre.
+    cam->transform()->LookAt(glm::normalize(Vec3(0, 1, -1)));
+    Image img = Frame();
+    const Color32 sun = img.Get(kWidth / 2, kHeight / 2);
+    EXPECT_GT(sun.r, 200);
+    EXPECT_GT(sun.g, 200);
+    // Straight up: the zenith colour; at the horizon: the horizon colour.
+    cam->transform()->LookAt(Vec3(0, 1, 0), Vec3(0, 0, -1));
+    img = Frame();
+    EXPECT_GT(img.Get(kWidth / 2, kHeight / 2).b, 200);
+    EXPECT_LT(img.Get(kWidth / 2, kHeight / 2).g, 80);
+    cam->transform()->LookAt(Vec3(0, 0, 1));  // away from the sun
+    MakeBox({0, -1.0f, 5}, {1, 1, 1}, Unlit(Color(1, 0, 0)));
+    img = Frame();
+    EXPECT_GT(img.Get(kWidth / 2, kHeight / 2 - 3).g, 150);  // the horizon just above the centre
+    const Vec3 box = cam->WorldToScreenPoint({0, -1.0f, 5});
+    EXPECT_TRUE(PixelNear(img, static_cast<int>(box.x), kHeight - 1 - static_cast<int>(box.y), kRed));
 }
 
 TEST_F(RenderOffscreen, EveryShaderCompilesOnDesktopGL) {
