@@ -161,7 +161,11 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
     pass.up = t->up();
     pass.view = cam.worldToCameraMatrix();
     // Quality shortens what a camera draws; the projection follows so depth precision does too.
-    const float far = std::max(cam.farClipPlane * q.drawDistance, cam.nearClipPlane + 1.0f);
+    float far = std::max(cam.farClipPlane * q.drawDistance, cam.nearClipPlane + 1.0f);
+    // Past the distance where fog leaves less than one colour step of a surface, nothing can be
+    // seen: exp(-(d * density)^2) < 1/255 beyond d = 2.354 / density.
+    if (RenderSettings::fog && RenderSettings::fogDensity > 0.0f)
+        far = std::max(std::min(far, 2.354f / RenderSettings::fogDensity), cam.nearClipPlane + 1.0f);
     Mat4 proj = cam.projectionMatrix();
     if (!cam.orthographic) {
         const float n = std::max(cam.nearClipPlane, 1e-4f);

@@ -4,14 +4,16 @@
 // reads, with their defaults. Materials pick a shader by name and can swap it at run time.
 //
 // Built-in shaders (Shader::Find):
-//   "Lit"          sun and ambient light, fog; _Color, _MainTex, _BumpMap, _BumpScale, _Wind
+//   "Lit"          sun and ambient light, fog (per vertex; per pixel with a _BumpMap), _Color,
+//                  _MainTex, _BumpMap, _BumpScale, _EmissionColor, _Wind
 //   "Unlit"        _Color x _MainTex x vertex colour, fog unless _Fog = 0
 //   "Transparent"  unlit, alpha blended, depth tested, no depth write
 //   "Overlay"      unlit, alpha blended over everything (screen tints: the thermal view's overlay)
 //   "Thermal"      heat palette from _Heat (0 cold .. 1 hot): warm animals, cold world
 //   "OutlineMask"  marks the object's silhouette in the stencil buffer; draws no colour
 //   "Outline"      a band _OutlineWidth pixels wide around the marked silhouette, _OutlineColor
-//   "Sky"          gradient sky with sun disc; used as RenderSettings::skybox
+//   "Sky"          gradient sky with haze and sun disc, drawn as a dome at the far plane behind
+//                  everything; used as RenderSettings::skybox
 //   "Water"        waves, fresnel, sun glint; _Color (deep), _ShallowColor, _WaveHeight
 //   "Particle"     soft billboards, alpha blended; "Particle/Additive" for flashes
 // Every lit shader compiles a skinned and an instanced variant automatically.

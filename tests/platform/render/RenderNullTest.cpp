@@ -86,6 +86,19 @@ TEST_F(RenderNull, CamerasCullByMaskFrustumAndDistanceThroughTheFrameLoop) {
     EXPECT_EQ(Drawn().size(), 2u);
 }
 
+TEST_F(RenderNull, NothingIsDrawnWhereTheFogHidesItCompletely) {
+    GameObject::Create("cam")->AddComponent<Camera>()->farClipPlane = 1000.0f;
+    RenderSettings::fog = true;
+    RenderSettings::fogDensity = 0.02f;  // less than 1/255 of a surface is left past 117.7 m
+    Put("near", {0, 0, -117.0f});        // its box starts at 116.5 m
+    Put("far", {0, 0, -119.0f});         // at 118.5 m
+    Renderer::RenderFrame();
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"near"}));
+    RenderSettings::fog = false;
+    Renderer::RenderFrame();
+    EXPECT_EQ(Drawn().size(), 2u);
+}
+
 TEST_F(RenderNull, ExtraMaterialsAreExtraPassesAndLodsSwitchWithDistance) {
     auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
     (void)cam;
