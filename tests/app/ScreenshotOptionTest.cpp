@@ -1,0 +1,80 @@
+// The windowed runs without a display (SDL's offscreen driver): --screenshot writes the frame as a
+// PNG of the window's size, --viewer shows a map, and bad names or paths get a message.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/render/ImageIO.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult Exec(const std::string& args) {
+    const std::string cmd =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " --profile :memory: " + args +
+        " 2>&1";
+    RunResult run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string Shot(const char* name) {
+    return (std::filesystem::temp_directory_path() /
+            (std::string("stagmire-shot-") + name + "-" + std::to_string(getpid()) + ".png"))
+        .string();
+}
+
+TEST(ScreenshotOptionTest, ViewerWritesAPngOfTheWindowSizeShowingAPlace) {
+    const std::string path = Shot("viewer");
+    const RunResult run = Exec("--viewer forest --window 320x180 --frames 3 --screenshot " + path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    engine::Image img;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(path, img, error)) << error;
+    EXPECT_EQ(img.width, 320);
+    EXPECT_EQ(img.height, 180);
+    // Sky above, ground below: not a blank picture.
+    const engine::Color32 top = img.Get(160, 2), bottom = img.Get(160, 177);
+    EXPECT_GT(std::abs(top.r - bottom.r) + std::abs(top.g - bottom.g) + std::abs(top.b - bottom.b), 40);
+    std::filesystem::remove(path);
+}
+
+TEST(ScreenshotOptionTest, WindowedGameWritesItsFrameAfterTheFrames) {
+    const std::string path = Shot("game");
+    const RunResult run = Exec("--window 400x300 --frames 2 --screenshot " + path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    engine::Image img;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(path, img, error)) << error;
+    EXPECT_EQ(img.width, 400);
+    EXPECT_EQ(img.height, 300);
+    std::filesystem::remove(path);
+}
+
+TEST(ScreenshotOptionTest, UnknownMapsAndUnwritablePathsAreReported) {
+    RunResult run = Exec("--viewer atlantis --frames 1");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("no map 'atlantis'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Map_Forest"), std::string::npos) << run.output;
+    run = Exec("--frames 1 --screenshot /nonexistent-dir/shot.png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("/nonexistent-dir/shot.png"), std::string::npos) << run.output;
+}
+
+}  // namespace
