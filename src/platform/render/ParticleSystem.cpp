@@ -238,9 +238,11 @@ bool ParticleSystem::ApplyPreset(const std::string& preset) {
     } else {
         return false;
     }
-    if (MaterialPtr m = sharedMaterial(); !m || m->shader()->name.rfind("Particle", 0) != 0) {
-        SetSharedMaterial(Material::Create(additive ? "Particle/Additive" : "Particle", preset));
-    }
+    // The preset's blending decides the shader; a material of the other kind is replaced (not
+    // changed: it may be shared with other emitters).
+    const char* shader = additive ? "Particle/Additive" : "Particle";
+    if (MaterialPtr m = sharedMaterial(); !m || m->shader()->name != shader)
+        SetSharedMaterial(Material::Create(shader, preset));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MotionBlur.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 using namespace engine;
@@ -247,6 +248,33 @@ TEST_F(RenderOffscreen, SkyShowsTheSunAndItsGradientBehindGeometry) {
     EXPECT_GT(img.Get(kWidth / 2, kHeight / 2 - 3).g, 150);  // the horizon just above the centre
     const Vec3 box = cam->WorldToScreenPoint({0, -1.0f, 5});
     EXPECT_TRUE(PixelNear(img, static_cast<int>(box.x), kHeight - 1 - static_cast<int>(box.y), kRed));
+}
+
+TEST_F(RenderOffscreen, ParticlesDrawAsSoftQuadsAndAddLightWhenAdditive) {
+    MakeCamera({0, 0, 0}, Color(0, 0, 0));
+    auto* go = GameObject::Create("Blood");
+    go->transform()->SetPosition({0, 0, -3});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->ApplyPreset("Blood");
+    ps->startSpeed = {0.0f, 0.0f};
+    ps->startSize = {1.0f, 1.0f};
+    ps->Emit(1);
+    Image img = Frame();
+    const Color32 blood = img.Get(kWidth / 2, kHeight / 2);
+    EXPECT_GT(blood.r, 60);
+    EXPECT_LT(blood.g, 20);
+    EXPECT_TRUE(PixelNear(img, 2, 2, Color32{0, 0, 0, 255}));  // soft edge, nothing outside
+    ps->Clear();
+    ps->ApplyPreset("MuzzleFlash");
+    ASSERT_EQ(ps->sharedMaterial()->shader()->name, "Particle/Additive");
+    ps->startSpeed = {0.0f, 0.0f};
+    ps->startSize = {1.0f, 1.0f};
+    ps->Emit(3);
+    img = Frame();
+    const Color32 flash = img.Get(kWidth / 2, kHeight / 2);
+    EXPECT_GT(flash.r, 200);
+    EXPECT_GT(flash.g, 150);
+    EXPECT_EQ(Renderer::lastFrameStats().particles, 3);
 }
 
 TEST_F(RenderOffscreen, EveryShaderCompilesOnDesktopGL) {
