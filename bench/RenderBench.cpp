@@ -1,7 +1,6 @@
 // Frame cost of the renderer: a full map with one animal of every kind in view, 1280x720, at each
 // quality level and on each map, on whatever GL the offscreen driver gives (Mesa's llvmpipe here):
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/<dir>/bench/bench_RenderBench
-// (llvmpipe starts one rasterizer thread per CPU of the machine unless LP_NUM_THREADS says.)
+//   SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/<dir>/bench/bench_RenderBench
 // A frame is the whole frame loop (animation, culling, drawing) plus the finish of the GL work.
 // Counters: triangles, draw calls and instances per frame, CPU of all threads per frame, peak
 // resident memory of the process.
