@@ -20,7 +20,11 @@ std::map<int, std::string>& HashNames() {
 
 std::string NameOf(int id) {
     auto it = HashNames().find(id);
-    return it != HashNames().end() ? "'" + it->second + "'" : "#" + std::to_string(id);
+    // Appended rather than concatenated: g++ 12 at -O3 reports "x" + string as an overlapping copy.
+    std::string text(1, it != HashNames().end() ? '\'' : '#');
+    text.append(it != HashNames().end() ? it->second : std::to_string(id));
+    if (it != HashNames().end()) text.push_back('\'');
+    return text;
 }
 
 }  // namespace
