@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/Controller.h"
@@ -13,6 +15,8 @@
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "mission/LevelManager.h"
+#include "mission/MissionEnd.h"
+#include "mission/StartCamera.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/math/MathUtil.h"
@@ -25,6 +29,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player/ActionCamera.h"
 #include "player/camerarotate.h"
 #include "player/genericShooter.h"
@@ -44,6 +49,11 @@ constexpr float kMaxPixelsPerFrame = 240.0f;  // one frame's look drag at most
 constexpr float kAimedDegrees = 0.25f;        // the view has settled on the aim point
 constexpr float kDragSlack = 700.0f;  // pixels from the centre before the look finger is set down again
 constexpr double kTapGap = 0.25;      // real seconds between two taps
+constexpr float kLeadSeconds = 0.12f;   // the look's lag behind a drag: a running animal is aimed ahead by it
+constexpr double kReadingSeconds = 10.0;  // game seconds at most on the intro before play
+constexpr float kShotDistance = 24.0f;  // metres: the bot walks closer than this to shoot
+constexpr float kCloseShotDistance = 12.0f;  // metres: the same when a head or lung kill is owed
+constexpr double kStuckSeconds = 1.5;   // walking this long without getting anywhere: side step
 
 // The active button of that name in any loaded scene, or null.
 engine::ui::Button* ButtonNamed(const char* name) {
@@ -98,15 +108,66 @@ bool Owns(const HX::AI& animal, const HX::BodyComponent* zone) {
     return zone && zone->gameObject()->GetComponentInParent<HX::AI>() == &animal;
 }
 
-// The zone the mission still needs: a head kill first, then a lung kill; otherwise the lungs,
-// whose ray also crosses the body.
-BodyPart OwedZone(const HX::GameController& mission) {
+// The zone the mission still needs from a kill: a head kill first, then a lung kill.
+std::optional<BodyPart> OwedZone(const HX::GameController& mission) {
     if (mission.headShotKilled < mission.headShot) return BodyPart::Head;
-    return BodyPart::Lungs;
+    if (mission.lungsShotKilled < mission.lungsShot) return BodyPart::Lungs;
+    return std::nullopt;
 }
 
-bool NeedsExactZone(const HX::GameController& mission) {
-    return mission.headShotKilled < mission.headShot || mission.lungsShotKilled < mission.lungsShot;
+// Where the next shot at an animal goes: zones in order of preference, and whether only the
+// first may be hit (a hit elsewhere would kill it the wrong way).
+struct ShotPlan {
+    std::vector<BodyPart> parts;
+    bool exact = false;
+};
+
+ShotPlan PlanShot(const HX::GameController& mission, const HX::AI& animal, float damage) {
+    auto kills = [&](BodyPart part) {
+        const HX::BodyComponent* zone = ZoneOf(animal, part);
+        return zone && zone->HitDamage(damage) >= animal.Value;
+    };
+    const std::optional<BodyPart> owed = OwedZone(mission);
+    if (!owed) {
+        // A charge is stopped soonest by the heaviest hits.
+        if (animal.IsAlert && animal.IsAttackPlayer) return {{BodyPart::Head, BodyPart::Main}, false};
+        return {{BodyPart::Main, BodyPart::Lungs, BodyPart::Head}, false};
+    }
+    if (*owed == BodyPart::Head) {
+        if (kills(BodyPart::Main)) return {{BodyPart::Head}, true};
+        if (kills(BodyPart::Head)) return {{BodyPart::Head}, false};
+        // Neither kills yet: wear it down where it is easiest to hit.
+        return {{BodyPart::Main, BodyPart::Lungs, BodyPart::Head}, false};
+    }
+    // A ray through the lungs counts as a lung hit, whatever it met first.
+    if (kills(BodyPart::Main) || kills(BodyPart::Head)) return {{BodyPart::Lungs}, true};
+    return {{BodyPart::Lungs, BodyPart::Main}, false};
+}
+
+// Whether the line from `eye` to the zone's centre reaches that animal first.
+bool InSight(const raycastfire& sight, Vec3 eye, const HX::AI& animal, const HX::BodyComponent& zone) {
+    const Vec3 to = ZoneCentre(zone) - eye;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(eye, to, hit, glm::length(to) + 1.0f, sight.mask)) return false;
+    return Owns(animal, HitZone(hit));
+}
+
+// The first zone of the plan that is in sight, else the first of the plan. `visible` tells
+// whether the chosen one is.
+HX::BodyComponent* AimZone(const ShotPlan& plan, const raycastfire& sight, Vec3 eye, const HX::AI& animal,
+                           bool& visible) {
+    HX::BodyComponent* first = nullptr;
+    for (BodyPart part : plan.parts) {
+        HX::BodyComponent* zone = ZoneOf(animal, part);
+        if (!zone) continue;
+        if (!first) first = zone;
+        if (InSight(sight, eye, animal, *zone)) {
+            visible = true;
+            return zone;
+        }
+    }
+    visible = false;
+    return first ? first : ZoneOf(animal, BodyPart::Main);
 }
 
 }  // namespace
@@ -133,11 +194,26 @@ void AutoPlay::LateUpdate() {
     HX::GameController* mission = HX::GameController::Existing();
     HX::GameplayUI* hud = mission ? mission->gameUI.get() : nullptr;
     if (!hud) return;
+    if (mission != watched_.get()) {
+        watched_ = mission;
+        mission->Alert.Add([self = engine::Ref<AutoPlay>(this)](int alert) {
+            auto* bot = self.get();
+            if (!bot) return;
+            if (alert == static_cast<int>(HX::EnemyAlert::OnFire)) ++bot->shots_;
+            if (alert == static_cast<int>(HX::EnemyAlert::OnHit)) ++bot->hits_;
+        });
+    }
 
     switch (hud->current) {
-        case Name::Start:
+        case Name::Start: {
+            // Like a player, read the briefing first.
+            if (introStart_ < 0.0) introStart_ = engine::Time::time();
+            const HX::StartCamera* intro = mission->startCamera.get();
+            const bool typed = !intro || !intro->message.get() || intro->message->text == intro->Message();
+            if (!typed && engine::Time::time() - introStart_ < kReadingSeconds) break;
             if (auto* play = ButtonNamed("Play"); play && now >= nextTap_) Tap(*play);
             break;
+        }
         case Name::HUD:
             if (huntStart_ < 0.0) {
                 huntStart_ = engine::Time::time();
@@ -151,7 +227,10 @@ void AutoPlay::LateUpdate() {
         case Name::End:
             ReleaseAll();
             // The buttons show once the whole results sequence has run and credited the profile.
-            if (ButtonNamed("Home")) Report(*mission);
+            if (auto* results = engine::FindObjectOfType<HX::MissionEnd>();
+                results && results->started() && results->Home.get() &&
+                results->Home->gameObject()->activeInHierarchy())
+                Report(*mission);
             break;
         default:
             ReleaseAll();
@@ -170,6 +249,7 @@ void AutoPlay::Report(HX::GameController& mission) {
         ResultLine(mode_, level_, mission.IsGameEnd && mission.IsGameWin, mission.enemiesKilled,
                    mission.enemies, engine::Time::time(), game ? game->Cash() : 0, game ? game->Gold() : 0,
                    game ? game->Xps() : 0, game ? game->Rank() : 0);
+    std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last\n", mode_, level_, shots_, hits_);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     engine::Application::Instance().Quit();
@@ -210,6 +290,11 @@ void AutoPlay::Hunt(HX::GameController& mission) {
             const float need = -YawBetween(Forward(yaw->originalRotation), to);
             if (need < yaw->minimumX - 1.0f || need > yaw->maximumX + 1.0f) score += 500.0f;
         }
+        bool visible = false;
+        if (!AimZone(PlanShot(mission, *animal, sight->damage), *sight, eye, *animal, visible)) continue;
+        if (std::getenv("STAGMIRE_BOT_TRACE") && engine::Time::frameCount() % 120 == 0)
+            std::fprintf(stderr, "V %.1f %s dist %.1f visible %d\n", engine::Time::time(), animal->Name.c_str(), glm::length(to), visible);
+        if (!visible) score += 300.0f;               // behind cover: only when nothing else is in sight
         if (animal == target_.get()) score -= 5.0f;  // keep on the same animal
         if (score < bestScore) {
             bestScore = score;
@@ -222,15 +307,47 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         return;
     }
 
-    const BodyPart zonePart = OwedZone(mission);
-    HX::BodyComponent* zone = ZoneOf(*best, zonePart);
-    if (!zone) zone = ZoneOf(*best, BodyPart::Main);
+    if (std::getenv("STAGMIRE_BOT_TRACE")) {
+        static double lastTrace = 0;
+        if (engine::Time::time() - lastTrace > 1.0) {
+            lastTrace = engine::Time::time();
+            engine::RaycastHit h;
+            const bool any = engine::Physics::Raycast(eye, sight->transform()->forward(), h, sight->range, sight->mask);
+            std::fprintf(stderr, "T %.1f %s dist %.1f aim %d scoped %d ammo %d hit %s label '%s' '%s' zoom %.1f\n", engine::Time::time(),
+                         best->Name.c_str(), glm::length(best->transform()->position() - eye),
+                         engine::Input::GetButton("Aim"), mission.IsAim(), rifle->currentammo,
+                         any && h.gameObject() ? h.gameObject()->name.c_str() : "-",
+                         mission.gameUI->enemyName ? mission.gameUI->enemyName->text.c_str() : "?",
+                         mission.gameUI->enemyDistance ? mission.gameUI->enemyDistance->text.c_str() : "?", mission.zoomValue);
+        }
+    }
+    bool visible = false;
+    const ShotPlan plan = PlanShot(mission, *best, sight->damage);
+    HX::BodyComponent* zone = AimZone(plan, *sight, eye, *best, visible);
     if (!zone) return;
-    const Vec3 aimPoint = ZoneCentre(*zone);
+    // Where the zone will be once the view has caught up: a running animal is led.
+    const Vec3 centre = ZoneCentre(*zone);
+    const double now = engine::Time::time();
+    if (best != tracked_.get()) {
+        tracked_ = best;
+        trackedVelocity_ = Vec3(0.0f);
+    } else if (now > trackedAt_) {
+        const Vec3 v = (best->transform()->position() - trackedPosition_) / static_cast<float>(now - trackedAt_);
+        trackedVelocity_ += (v - trackedVelocity_) * 0.3f;
+    }
+    trackedPosition_ = best->transform()->position();
+    trackedAt_ = now;
+    const Vec3 aimPoint = centre + trackedVelocity_ * kLeadSeconds;
     const float distance = glm::length(aimPoint - eye);
 
-    // Scope up and keep it up while the animal is in reach.
-    const bool inReach = distance < sight->range;
+    // Out of sight or far off, walk toward it (the rifle's spread grows with the distance). An
+    // animal that has taken alarm is shot at from where the player stands whenever it is in
+    // sight: fleeing it outruns the player, charging it comes to the player.
+    const bool charging = best->IsAlert && best->IsAttackPlayer;
+    const float approach = OwedZone(mission) ? kCloseShotDistance : kShotDistance;
+    const bool walk = !charging && (!visible || (distance > approach && !best->IsAlert));
+    Walk(walk, selector->transform()->position());
+    const bool inReach = !walk && distance < sight->range;
     engine::Input::SetButton("Aim", inReach);
     Steer(*sight, aimPoint);
     if (!inReach || !mission.IsAim()) {
@@ -244,7 +361,7 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         TurnDial(std::clamp(2.0f * std::atan2(1.0f, distance) * engine::math::Rad2Deg * 4.0f, 7.0f, 27.0f));
     }
     // The thermal view shows the owed zone; it is free until the budget runs out.
-    const bool wantThermal = NeedsExactZone(mission) && !mission.isThermal && mission.thermalTime > 0.0f;
+    const bool wantThermal = OwedZone(mission) && !mission.isThermal && mission.thermalTime > 0.0f;
     engine::Input::SetButton("Thermal", thermalHeld_ = wantThermal && !thermalHeld_);
 
     // Fire once the line of sight lies on the zone and the rifle is ready; one frame per press.
@@ -252,7 +369,7 @@ void AutoPlay::Hunt(HX::GameController& mission) {
                        engine::Time::time() > rifle->tempFireRate;
     if (fireHeld_) {
         engine::Input::SetButton("Fire1", fireHeld_ = false);
-    } else if (ready && Aimed(*sight, *best, NeedsExactZone(mission) ? zonePart : BodyPart::Main)) {
+    } else if (ready && Aimed(*sight, *best, *zone, aimPoint, plan.exact)) {
         engine::Input::SetButton("Fire1", fireHeld_ = true);
     }
     if (rifle->currentammo <= 0 && rifle->ammo > 0 && !rifle->isreloading)
@@ -306,27 +423,34 @@ void AutoPlay::Steer(raycastfire& sight, Vec3 aimPoint) {
         Up(look_);  // set down again at the centre next frame
         return;
     }
-    if (by != Vec2(0.0f)) Move(look_, by);
+    // The look controls may take a drag a frame late (they can run before the look area copies
+    // it), so a drag is only judged, and the next one made, two frames on.
+    if (engine::Time::frameCount() - lastSteer_ < 2) return;
+    if (by != Vec2(0.0f)) {
+        Move(look_, by);
+        lastSteer_ = engine::Time::frameCount();
+    }
 }
 
-bool AutoPlay::Aimed(raycastfire& sight, const HX::AI& animal, BodyPart zone) const {
+bool AutoPlay::Aimed(raycastfire& sight, const HX::AI& animal, const HX::BodyComponent& zone, Vec3 aimPoint,
+                     bool exact) const {
     const Vec3 origin = sight.transform()->position();
     const Vec3 dir = sight.transform()->forward();
+    // Level with the zone's centre (the shot's spread is vertical, centred on the line of sight)
+    // and across it within a hand's breadth.
+    const Vec3 to = aimPoint - origin;
+    const float across = std::max(kAimedDegrees, std::atan2(0.15f, glm::length(to)) * engine::math::Rad2Deg);
+    if (std::abs(YawBetween(dir, to)) > across || std::abs(Elevation(to) - Elevation(dir)) > kAimedDegrees)
+        return false;
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, dir, hit, sight.range, sight.mask)) return false;
     HX::BodyComponent* first = HitZone(hit);
     if (!Owns(animal, first)) return false;  // scenery or another animal in the way
-    if (zone == BodyPart::Head) return first->currentPart == BodyPart::Head;
-    if (zone == BodyPart::Lungs) {
-        engine::RaycastHit lungHit;
-        if (!engine::Physics::Raycast(origin, dir, lungHit, sight.range, sight.lungsMask)) return false;
-        return Owns(animal, HitZone(lungHit));
-    }
-    // Any zone but a leg: a leg takes less than the weapon's damage.
-    if (first->currentPart == BodyPart::Leg) return false;
-    // Settled: the line of sight is not still swinging across the animal.
-    const Vec3 to = ZoneCentre(*first) - origin;
-    return std::abs(YawBetween(dir, to)) < kAimedDegrees * 8.0f;
+    if (!exact) return first->currentPart != BodyPart::Leg;
+    if (zone.currentPart == BodyPart::Head) return first->currentPart == BodyPart::Head;
+    engine::RaycastHit lungHit;
+    if (!engine::Physics::Raycast(origin, dir, lungHit, sight.range, sight.lungsMask)) return false;
+    return Owns(animal, HitZone(lungHit));
 }
 
 void AutoPlay::TurnDial(float fieldOfView) {
@@ -340,13 +464,38 @@ void AutoPlay::TurnDial(float fieldOfView) {
     const float want =
         dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
     const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
+    if (std::getenv("STAGMIRE_BOT_TRACE"))
+        std::fprintf(stderr, "D %.1f fov %.1f want %.1f rotY %.1f pixels %.1f at %.0f %.0f\n", engine::Time::time(), fieldOfView, want, dial->rotY, pixels, ScreenCentre(*rect).x, ScreenCentre(*rect).y);
     if (std::abs(pixels) < 12.0f) return;
     Down(dial_, ScreenCentre(*rect));
     dialSteps_ = static_cast<int>(std::ceil(std::abs(pixels) / 40.0f));
     dialStep_ = Vec2(0.0f, pixels / static_cast<float>(dialSteps_));
 }
 
+void AutoPlay::Walk(bool on, Vec3 position) {
+    const double now = engine::Time::time();
+    if (!on) {
+        engine::Input::SetAxis("Vertical", 0.0f);
+        engine::Input::SetAxis("Horizontal", 0.0f);
+        walkCheck_ = now;
+        walkFrom_ = position;
+        return;
+    }
+    engine::Input::SetAxis("Vertical", 1.0f);
+    // Against a tree or a rock the mover slides along it; a side step gets round it.
+    engine::Input::SetAxis("Horizontal", now < sideStepUntil_ ? sideStep_ : 0.0f);
+    if (now - walkCheck_ < kStuckSeconds) return;
+    if (glm::length(position - walkFrom_) < 1.0f) {
+        sideStep_ = sideStep_ > 0.0f ? -1.0f : 1.0f;
+        sideStepUntil_ = now + 1.0;
+    }
+    walkCheck_ = now;
+    walkFrom_ = position;
+}
+
 void AutoPlay::ReleaseAll() {
+    engine::Input::SetAxis("Vertical", 0.0f);
+    engine::Input::SetAxis("Horizontal", 0.0f);
     if (look_.down) Up(look_);
     if (dial_.down) Up(dial_);
     dialSteps_ = 0;

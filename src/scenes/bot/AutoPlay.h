@@ -49,8 +49,13 @@ class AutoPlay : public engine::Component {
 
     void Hunt(HX::GameController& mission);
     void Steer(raycastfire& sight, engine::Vec3 aimPoint);
-    bool Aimed(raycastfire& sight, const HX::AI& animal, HX::BodyPart zone) const;
+    // The line of sight is on the aim point (the zone's centre, led when the animal runs) and
+    // its first hit is the animal (the zone itself when `exact`).
+    bool Aimed(raycastfire& sight, const HX::AI& animal, const HX::BodyComponent& zone, engine::Vec3 aimPoint,
+               bool exact) const;
     void TurnDial(float fieldOfView);
+    // Walks forward ("Vertical") while `on`, stepping aside when the player gets stuck.
+    void Walk(bool on, engine::Vec3 position);
     void ReleaseAll();
     void Report(HX::GameController& mission);
 
@@ -63,14 +68,27 @@ class AutoPlay : public engine::Component {
     Finger dial_{102};
     int dialSteps_ = 0;  // frames of dial drag left
     engine::Vec2 dialStep_{0.0f};
+    int64_t lastSteer_ = 0;      // frame of the last look drag
     engine::Ref<HX::AI> target_;
+    engine::Ref<HX::AI> tracked_;  // the animal whose velocity is being measured
+    engine::Vec3 trackedPosition_{0.0f};
+    engine::Vec3 trackedVelocity_{0.0f};  // m/s, smoothed
+    double trackedAt_ = 0.0;
     bool fireHeld_ = false;
     bool thermalHeld_ = false;
     bool dialSet_ = false;        // the zoom was chosen for this scope-in
     double nextTap_ = 0.0;        // real time before which no tap is made (lets a tap land)
+    double introStart_ = -1.0;    // game time when the intro screen first showed
     double huntStart_ = -1.0;     // game time when the hunt screen first showed
     int mode_ = -1, level_ = -1;  // the level being played, taken when the hunt starts
     bool reported_ = false;
+    double walkCheck_ = 0.0;  // game time of the last progress check while walking
+    engine::Vec3 walkFrom_{0.0f};
+    float sideStep_ = 1.0f;  // "Horizontal" of the current side step
+    double sideStepUntil_ = 0.0;
+    engine::Ref<HX::GameController> watched_;  // the mission whose alarms are counted
+    int shots_ = 0;                             // shots fired (each raises the fire alarm)
+    int hits_ = 0;                              // hits that did not start the bullet camera
 };
 
 // Adds the bot to the persistent scene.

@@ -256,9 +256,9 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                               {0, 0}, {84, 84})
                           ->gameObject();
 
-    // The aimed animal, beside the lens where the tube is black.
+    // The aimed animal, left of the lens where the tube is black.
     ui::RectTransform* target =
-        Picture("TargetBox", screen, ui::UiSprites::Panel(), kPanel, {0.5f, 0.5f}, {745, 330}, {400, 130})
+        Picture("TargetBox", screen, ui::UiSprites::Panel(), kPanel, {0.5f, 0.5f}, {-745, 20}, {400, 130})
             ->rectTransform();
     gameUI.enemyName = Label("EnemyName", target, "", 42, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
                              {0, 24}, {380, 56}, true);
@@ -281,15 +281,27 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     OnClick(parts.pause.get(), &gameUI, &HX::GameplayUI::OnPauseButton);
     gameUI.LevelNo = Label("LevelNo", screen, "LEVEL :1", 40, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
                            {330, -70}, {300, 56}, true);
-    ui::RectTransform* box = FittedRow("MissionBox", screen, {0.0f, 1.0f}, {30, -160}, 24, kPanel);
-    gameUI.missionTitle = FittedLabel("MissionTitle", box, "", 38, kGold, true);
-    gameUI.missionKillCount = FittedLabel("MissionKillCount", box, "0/1", 38, kInk, true);
-    ui::Text* description = Label("MissionDescription", screen, "", 28, kInk, ui::TextAnchor::UpperLeft,
-                                  {0.0f, 1.0f}, {40, -250}, {600, 120});
-    description->rectTransform()->SetPivot({0.0f, 1.0f});
-    auto* descriptionFitter = description->gameObject()->AddComponent<ui::ContentSizeFitter>();
-    descriptionFitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
-    gameUI.missionDescription = description;
+    // The mission box has fixed places: its texts arrive when the intro's typing ends, which may
+    // be after the hunt began.
+    ui::RectTransform* box = Picture("MissionBox", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f},
+                                     {30, -150}, {640, 236})
+                                 ->rectTransform();
+    box->SetPivot({0.0f, 1.0f});
+    auto topLeft = [&](ui::Text* label) {
+        label->rectTransform()->SetPivot({0.0f, 1.0f});
+        label->resizeTextForBestFit = true;
+        label->resizeTextMinSize = 18;
+        label->resizeTextMaxSize = label->fontSize;
+        return label;
+    };
+    gameUI.missionTitle = topLeft(Label("MissionTitle", box, "", 38, kGold, ui::TextAnchor::UpperLeft,
+                                        {0.0f, 1.0f}, {24, -16}, {592, 50}, true));
+    topLeft(Label("TargetsCaption", box, "TARGETS", 28, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
+                  {24, -70}, {150, 44}));
+    gameUI.missionKillCount = topLeft(Label("MissionKillCount", box, "0/1", 38, kInk, ui::TextAnchor::MiddleLeft,
+                                            {0.0f, 1.0f}, {180, -68}, {200, 48}, true));
+    gameUI.missionDescription = topLeft(Label("MissionDescription", box, "", 26, kInk, ui::TextAnchor::UpperLeft,
+                                              {0.0f, 1.0f}, {24, -118}, {592, 106}));
 
     // Right thumb: fire, aim, thermal with its gauge, reload, the zoom dial and the ammunition.
     HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f), {1.0f, 0.0f}, {-200, 220},
