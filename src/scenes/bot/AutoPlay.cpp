@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -47,13 +46,13 @@ using Name = HX::GameplayUI::ScreenName;
 
 constexpr float kMaxPixelsPerFrame = 240.0f;  // one frame's look drag at most
 constexpr float kAimedDegrees = 0.25f;        // the view has settled on the aim point
-constexpr float kDragSlack = 700.0f;  // pixels from the centre before the look finger is set down again
-constexpr double kTapGap = 0.25;      // real seconds between two taps
-constexpr float kLeadSeconds = 0.12f;   // the look's lag behind a drag: a running animal is aimed ahead by it
-constexpr double kReadingSeconds = 10.0;  // game seconds at most on the intro before play
-constexpr float kShotDistance = 24.0f;  // metres: the bot walks closer than this to shoot
+constexpr float kDragSlack = 700.0f;   // pixels from the centre before the look finger is set down again
+constexpr double kTapGap = 0.25;       // real seconds between two taps
+constexpr float kLeadSeconds = 0.12f;  // the look's lag behind a drag: a running animal is aimed ahead by it
+constexpr double kReadingSeconds = 10.0;     // game seconds at most on the intro before play
+constexpr float kShotDistance = 24.0f;       // metres: the bot walks closer than this to shoot
 constexpr float kCloseShotDistance = 12.0f;  // metres: the same when a head or lung kill is owed
-constexpr double kStuckSeconds = 1.5;   // walking this long without getting anywhere: side step
+constexpr double kStuckSeconds = 1.5;        // walking this long without getting anywhere: side step
 
 // The active button of that name in any loaded scene, or null.
 engine::ui::Button* ButtonNamed(const char* name) {
@@ -139,8 +138,9 @@ ShotPlan PlanShot(const HX::GameController& mission, const HX::AI& animal, float
         // Neither kills yet: wear it down where it is easiest to hit.
         return {{BodyPart::Main, BodyPart::Lungs, BodyPart::Head}, false};
     }
-    // A ray through the lungs counts as a lung hit, whatever it met first.
-    if (kills(BodyPart::Main) || kills(BodyPart::Head)) return {{BodyPart::Lungs}, true};
+    // A ray through the lungs counts as a lung hit, whatever it met first; only the body around
+    // them is near enough to take a shot meant for them.
+    if (kills(BodyPart::Main)) return {{BodyPart::Lungs}, true};
     return {{BodyPart::Lungs, BodyPart::Main}, false};
 }
 
@@ -249,7 +249,8 @@ void AutoPlay::Report(HX::GameController& mission) {
         ResultLine(mode_, level_, mission.IsGameEnd && mission.IsGameWin, mission.enemiesKilled,
                    mission.enemies, engine::Time::time(), game ? game->Cash() : 0, game ? game->Gold() : 0,
                    game ? game->Xps() : 0, game ? game->Rank() : 0);
-    std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last\n", mode_, level_, shots_, hits_);
+    std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last\n", mode_, level_, shots_,
+                 hits_);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     engine::Application::Instance().Quit();
@@ -292,8 +293,6 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         }
         bool visible = false;
         if (!AimZone(PlanShot(mission, *animal, sight->damage), *sight, eye, *animal, visible)) continue;
-        if (std::getenv("STAGMIRE_BOT_TRACE") && engine::Time::frameCount() % 120 == 0)
-            std::fprintf(stderr, "V %.1f %s dist %.1f visible %d\n", engine::Time::time(), animal->Name.c_str(), glm::length(to), visible);
         if (!visible) score += 300.0f;               // behind cover: only when nothing else is in sight
         if (animal == target_.get()) score -= 5.0f;  // keep on the same animal
         if (score < bestScore) {
@@ -307,20 +306,6 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         return;
     }
 
-    if (std::getenv("STAGMIRE_BOT_TRACE")) {
-        static double lastTrace = 0;
-        if (engine::Time::time() - lastTrace > 1.0) {
-            lastTrace = engine::Time::time();
-            engine::RaycastHit h;
-            const bool any = engine::Physics::Raycast(eye, sight->transform()->forward(), h, sight->range, sight->mask);
-            std::fprintf(stderr, "T %.1f %s dist %.1f aim %d scoped %d ammo %d hit %s label '%s' '%s' zoom %.1f\n", engine::Time::time(),
-                         best->Name.c_str(), glm::length(best->transform()->position() - eye),
-                         engine::Input::GetButton("Aim"), mission.IsAim(), rifle->currentammo,
-                         any && h.gameObject() ? h.gameObject()->name.c_str() : "-",
-                         mission.gameUI->enemyName ? mission.gameUI->enemyName->text.c_str() : "?",
-                         mission.gameUI->enemyDistance ? mission.gameUI->enemyDistance->text.c_str() : "?", mission.zoomValue);
-        }
-    }
     bool visible = false;
     const ShotPlan plan = PlanShot(mission, *best, sight->damage);
     HX::BodyComponent* zone = AimZone(plan, *sight, eye, *best, visible);
@@ -332,12 +317,15 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         tracked_ = best;
         trackedVelocity_ = Vec3(0.0f);
     } else if (now > trackedAt_) {
-        const Vec3 v = (best->transform()->position() - trackedPosition_) / static_cast<float>(now - trackedAt_);
+        const Vec3 v =
+            (best->transform()->position() - trackedPosition_) / static_cast<float>(now - trackedAt_);
         trackedVelocity_ += (v - trackedVelocity_) * 0.3f;
     }
     trackedPosition_ = best->transform()->position();
     trackedAt_ = now;
-    const Vec3 aimPoint = centre + trackedVelocity_ * kLeadSeconds;
+    // The view is steered ahead by its lag; the shot leaves a frame after the press.
+    const Vec3 steerPoint = centre + trackedVelocity_ * kLeadSeconds;
+    const Vec3 aimPoint = centre + trackedVelocity_ * static_cast<float>(engine::Time::deltaTime());
     const float distance = glm::length(aimPoint - eye);
 
     // Out of sight or far off, walk toward it (the rifle's spread grows with the distance). An
@@ -349,7 +337,7 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     Walk(walk, selector->transform()->position());
     const bool inReach = !walk && distance < sight->range;
     engine::Input::SetButton("Aim", inReach);
-    Steer(*sight, aimPoint);
+    Steer(*sight, steerPoint);
     if (!inReach || !mission.IsAim()) {
         dialSet_ = false;
         if (fireHeld_) engine::Input::SetButton("Fire1", fireHeld_ = false);
@@ -464,8 +452,6 @@ void AutoPlay::TurnDial(float fieldOfView) {
     const float want =
         dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
     const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
-    if (std::getenv("STAGMIRE_BOT_TRACE"))
-        std::fprintf(stderr, "D %.1f fov %.1f want %.1f rotY %.1f pixels %.1f at %.0f %.0f\n", engine::Time::time(), fieldOfView, want, dial->rotY, pixels, ScreenCentre(*rect).x, ScreenCentre(*rect).y);
     if (std::abs(pixels) < 12.0f) return;
     Down(dial_, ScreenCentre(*rect));
     dialSteps_ = static_cast<int>(std::ceil(std::abs(pixels) / 40.0f));

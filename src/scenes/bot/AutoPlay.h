@@ -68,7 +68,7 @@ class AutoPlay : public engine::Component {
     Finger dial_{102};
     int dialSteps_ = 0;  // frames of dial drag left
     engine::Vec2 dialStep_{0.0f};
-    int64_t lastSteer_ = 0;      // frame of the last look drag
+    int64_t lastSteer_ = 0;  // frame of the last look drag
     engine::Ref<HX::AI> target_;
     engine::Ref<HX::AI> tracked_;  // the animal whose velocity is being measured
     engine::Vec3 trackedPosition_{0.0f};
@@ -87,8 +87,8 @@ class AutoPlay : public engine::Component {
     float sideStep_ = 1.0f;  // "Horizontal" of the current side step
     double sideStepUntil_ = 0.0;
     engine::Ref<HX::GameController> watched_;  // the mission whose alarms are counted
-    int shots_ = 0;                             // shots fired (each raises the fire alarm)
-    int hits_ = 0;                              // hits that did not start the bullet camera
+    int shots_ = 0;                            // shots fired (each raises the fire alarm)
+    int hits_ = 0;                             // hits that did not start the bullet camera
 };
 
 // Adds the bot to the persistent scene.

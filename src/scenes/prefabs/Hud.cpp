@@ -283,9 +283,9 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                            {330, -70}, {300, 56}, true);
     // The mission box has fixed places: its texts arrive when the intro's typing ends, which may
     // be after the hunt began.
-    ui::RectTransform* box = Picture("MissionBox", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f},
-                                     {30, -150}, {640, 236})
-                                 ->rectTransform();
+    ui::RectTransform* box =
+        Picture("MissionBox", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f}, {30, -150}, {640, 236})
+            ->rectTransform();
     box->SetPivot({0.0f, 1.0f});
     auto topLeft = [&](ui::Text* label) {
         label->rectTransform()->SetPivot({0.0f, 1.0f});
@@ -298,10 +298,12 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                                         {0.0f, 1.0f}, {24, -16}, {592, 50}, true));
     topLeft(Label("TargetsCaption", box, "TARGETS", 28, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
                   {24, -70}, {150, 44}));
-    gameUI.missionKillCount = topLeft(Label("MissionKillCount", box, "0/1", 38, kInk, ui::TextAnchor::MiddleLeft,
-                                            {0.0f, 1.0f}, {180, -68}, {200, 48}, true));
-    gameUI.missionDescription = topLeft(Label("MissionDescription", box, "", 26, kInk, ui::TextAnchor::UpperLeft,
-                                              {0.0f, 1.0f}, {24, -118}, {592, 106}));
+    gameUI.missionKillCount =
+        topLeft(Label("MissionKillCount", box, "0/1", 38, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
+                      {180, -68}, {200, 48}, true));
+    gameUI.missionDescription =
+        topLeft(Label("MissionDescription", box, "", 26, kInk, ui::TextAnchor::UpperLeft, {0.0f, 1.0f},
+                      {24, -118}, {592, 106}));
 
     // Right thumb: fire, aim, thermal with its gauge, reload, the zoom dial and the ammunition.
     HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f), {1.0f, 0.0f}, {-200, 220},
