@@ -51,7 +51,7 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
     if (settings.mode) controller->SelectedMode = *settings.mode;
     if (settings.level) controller->SelectedLevel = *settings.level;
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
-    if (settings.autoplay) bot::StartAutoPlay();
+    if (settings.autoplay) bot::StartAutoPlay(!settings.headless);
     return true;
 }
 

@@ -49,6 +49,7 @@ constexpr float kAimedDegrees = 0.25f;        // the view has settled on the aim
 constexpr float kDragSlack = 700.0f;   // pixels from the centre before the look finger is set down again
 constexpr double kTapGap = 0.25;       // real seconds between two taps
 constexpr float kLeadSeconds = 0.12f;  // the look's lag behind a drag: a running animal is aimed ahead by it
+constexpr double kWatchSeconds = 3.0;  // real seconds the results stay up in a window
 constexpr double kReadingSeconds = 10.0;     // game seconds at most on the intro before play
 constexpr float kShotDistance = 24.0f;       // metres: the bot walks closer than this to shoot
 constexpr float kCloseShotDistance = 12.0f;  // metres: the same when a head or lung kill is owed
@@ -183,8 +184,11 @@ std::string AutoPlay::ResultLine(int mode, int level, bool win, int kills, int r
 }
 
 void AutoPlay::LateUpdate() {
-    if (reported_) return;
     const double now = engine::Time::unscaledTime();
+    if (reported_) {
+        if (now >= quitAt_) engine::Application::Instance().Quit();
+        return;
+    }
 
     // The consent panel: accept it.
     if (auto* accept = ButtonNamed("Accept")) {
@@ -249,11 +253,13 @@ void AutoPlay::Report(HX::GameController& mission) {
         ResultLine(mode_, level_, mission.IsGameEnd && mission.IsGameWin, mission.enemiesKilled,
                    mission.enemies, engine::Time::time(), game ? game->Cash() : 0, game ? game->Gold() : 0,
                    game ? game->Xps() : 0, game ? game->Rank() : 0);
-    std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last\n", mode_, level_, shots_,
-                 hits_);
+    std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last, results at frame %lld\n",
+                 mode_, level_, shots_, hits_, static_cast<long long>(engine::Time::frameCount()));
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    engine::Application::Instance().Quit();
+    // In a window the results stay up a moment for whoever watches.
+    quitAt_ = engine::Time::unscaledTime() + (windowed ? kWatchSeconds : 0.0);
+    if (quitAt_ <= engine::Time::unscaledTime()) engine::Application::Instance().Quit();
 }
 
 // ---- The hunt ----
@@ -344,9 +350,9 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         return;
     }
     if (!dialSet_) {
-        dialSet_ = true;
-        // Closer in for farther animals: about a 2 m wide view at the animal.
-        TurnDial(std::clamp(2.0f * std::atan2(1.0f, distance) * engine::math::Rad2Deg * 4.0f, 7.0f, 27.0f));
+        // Closer in for farther animals: a view about 3 m high at the animal.
+        TurnDial(std::clamp(2.0f * std::atan2(1.5f, distance) * engine::math::Rad2Deg,
+                            HX::SliderDrag::kMinZoom, HX::SliderDrag::kMinZoom + HX::SliderDrag::kZoomRange));
     }
     // The thermal view shows the owed zone; it is free until the budget runs out.
     const bool wantThermal = OwedZone(mission) && !mission.isThermal && mission.thermalTime > 0.0f;
@@ -447,13 +453,20 @@ void AutoPlay::TurnDial(float fieldOfView) {
     engine::GameObject* strip = hud ? hud->zoomButton.get() : nullptr;
     auto* dial = strip ? strip->GetComponent<HX::SliderDrag>() : nullptr;
     auto* rect = strip ? strip->GetComponent<engine::ui::RectTransform>() : nullptr;
-    if (!dial || !rect || dial_.down) return;
+    // The dial shows a moment after the scope; a finger put down before would land on the view.
+    if (!dial || !rect || dial_.down || !strip->activeInHierarchy()) return;
     const float span = dial->maxLimit - dial->minLimit;
     const float want =
         dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
     const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
+    dialSet_ = true;
     if (std::abs(pixels) < 12.0f) return;
-    Down(dial_, ScreenCentre(*rect));
+    // From the far end of the dial, so that the whole turn fits on the screen.
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Vec2 centre = ScreenCentre(*rect);
+    const float edge = pixels < 0.0f ? corners[1].y - 10.0f : corners[0].y + 10.0f;
+    Down(dial_, Vec2(centre.x, edge));
     dialSteps_ = static_cast<int>(std::ceil(std::abs(pixels) / 40.0f));
     dialStep_ = Vec2(0.0f, pixels / static_cast<float>(dialSteps_));
 }
@@ -519,9 +532,9 @@ void AutoPlay::Up(Finger& f) {
     f.dragging = false;
 }
 
-void StartAutoPlay() {
+void StartAutoPlay(bool windowed) {
     engine::GameObject* go = engine::GameObject::Create("AutoPlay");
-    go->AddComponent<AutoPlay>();
+    go->AddComponent<AutoPlay>()->windowed = windowed;
     engine::DontDestroyOnLoad(go);
 }
 

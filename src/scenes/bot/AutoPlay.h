@@ -32,6 +32,7 @@ namespace scenes::bot {
 class AutoPlay : public engine::Component {
   public:
     double giveUpSeconds = 900.0;  // game seconds after which a mission that never ends is given up
+    bool windowed = false;         // someone may be watching: the results stay up a moment
 
     void LateUpdate() override;
 
@@ -82,6 +83,7 @@ class AutoPlay : public engine::Component {
     double huntStart_ = -1.0;     // game time when the hunt screen first showed
     int mode_ = -1, level_ = -1;  // the level being played, taken when the hunt starts
     bool reported_ = false;
+    double quitAt_ = 0.0;     // real time at which the application is asked to quit, once reported
     double walkCheck_ = 0.0;  // game time of the last progress check while walking
     engine::Vec3 walkFrom_{0.0f};
     float sideStep_ = 1.0f;  // "Horizontal" of the current side step
@@ -92,6 +94,6 @@ class AutoPlay : public engine::Component {
 };
 
 // Adds the bot to the persistent scene.
-void StartAutoPlay();
+void StartAutoPlay(bool windowed);
 
 }  // namespace scenes::bot

@@ -115,6 +115,9 @@ ui::Button* TextButton(const std::string& name, ui::RectTransform* parent, const
     if (icon) {
         Picture("Icon", button->gameObject()->GetComponent<ui::RectTransform>(), std::move(icon), kInk,
                 {0.0f, 0.5f}, {size.y * 0.55f, 0}, {size.y * 0.5f, size.y * 0.5f});
+        // The caption takes the rest of the button, right of the icon.
+        if (auto* text = button->gameObject()->GetComponentInChildren<ui::Text>(true))
+            text->rectTransform()->SetOffsetMin({size.y * 0.8f, 0.0f});
     }
     return button;
 }
