@@ -1,0 +1,148 @@
+// The mission HUD as the gameplay scene builds it: wired to the player rig and the intro, and its
+// thumb controls reaching the game's named buttons through the pointer routing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ControllerFixture.h"
+#include "menu/UIDetail.h"
+#include "mission/GameController.h"
+#include "mission/GameplayUI.h"
+#include "mission/StartCamera.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/object/Scene.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/time/FrameLoop.h"
+#include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "player/CameraFollow.h"
+#include "player/weaponselector.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/maps/MapScene.h"
+
+namespace scenes {
+namespace {
+
+using Name = HX::GameplayUI::ScreenName;
+
+class HudPrefabTest : public HX::test::ControllerTest {
+  protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        engine::Screen::SetSize(1920, 1080);
+        game = CreateController();
+        std::string error;
+        ASSERT_TRUE(RegisterMapScenes(error)) << error;
+        RegisterGamePlayScene();
+        ASSERT_NE(engine::SceneManager::LoadSceneNow(MapSceneName(game->selectedEnvironment())), nullptr);
+        ASSERT_NE(engine::SceneManager::LoadSceneNow(kGamePlayScene, engine::LoadSceneMode::Additive),
+                  nullptr);
+        mission = HX::GameController::Instance();
+        Run(2);
+        ui = mission->gameUI.get();
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1.0);
+        ControllerTest::TearDown();
+        engine::NavMesh::SetCurrent(nullptr);
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+    }
+    static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
+
+    static engine::Vec2 Centre(engine::GameObject* go) {
+        engine::Vec3 c[4];
+        go->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    }
+    static void Tap(engine::GameObject* go) {
+        engine::Input::InjectTouch(9, engine::TouchPhase::Began, Centre(go));
+        engine::Input::InjectTouch(9, engine::TouchPhase::Ended, Centre(go));
+        Run(3);
+    }
+    engine::GameObject* Named(const char* name) const { return engine::GameObject::Find(name); }
+
+    HX::Controller* game = nullptr;
+    HX::GameController* mission = nullptr;
+    HX::GameplayUI* ui = nullptr;
+};
+
+TEST_F(HudPrefabTest, IsWiredToThePlayerRigAndTheIntro) {
+    EXPECT_EQ(ui->current, Name::Start);
+    EXPECT_EQ(ui->scopes.size(), 6u);
+    EXPECT_NE(ui->zoomButton.get(), nullptr);
+    EXPECT_NE(ui->thermalSelector.get(), nullptr);
+    EXPECT_EQ(ui->LevelNo->text, "LEVEL :1");
+    weaponselector* selector = mission->weaponSelector.get();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_NE(selector->AIM.get(), nullptr);
+    EXPECT_NE(selector->uiDetail.get(), nullptr);
+    HX::StartCamera* intro = mission->startCamera.get();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_NE(intro->follow.get(), nullptr);
+    EXPECT_NE(intro->nightVisionCamera.get(), nullptr);
+    EXPECT_NE(intro->gameEnd.get(), nullptr);
+}
+
+TEST_F(HudPrefabTest, PlayThenThumbControlsHoldTheNamedButtons) {
+    Tap(Named("Play"));
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+        return ui->current == Name::HUD;
+    }());
+
+    // Aim is a toggle with its highlight as the first child.
+    engine::GameObject* aim = ui->aimButton.get();
+    engine::GameObject* highlight = aim->transform()->GetChild(0)->gameObject();
+    Tap(aim);
+    EXPECT_TRUE(engine::Input::GetButton("Aim"));
+    EXPECT_TRUE(highlight->activeSelf());
+    ui->CancelAim();  // a charge knocks the scope away: the next tap aims again
+    EXPECT_FALSE(highlight->activeSelf());
+    Tap(aim);
+    EXPECT_TRUE(highlight->activeSelf());
+    Tap(aim);
+    EXPECT_FALSE(engine::Input::GetButton("Aim"));
+
+    // Fire, thermal, reload and the steps are held while a finger stays on them.
+    for (const auto& [control, button] :
+         {std::pair{"Fire", "Fire1"}, std::pair{"Thermal", "Thermal"}, std::pair{"Reload", "Reload"},
+          std::pair{"Left", "Left"}, std::pair{"Right", "Right"}}) {
+        const engine::Vec2 at = Centre(Named(control));
+        engine::Input::InjectTouch(11, engine::TouchPhase::Began, at);
+        Run(2);
+        EXPECT_TRUE(engine::Input::GetButton(button)) << control;
+        engine::Input::InjectTouch(11, engine::TouchPhase::Ended, at);
+        Run(2);
+        EXPECT_FALSE(engine::Input::GetButton(button)) << control;
+    }
+}
+
+TEST_F(HudPrefabTest, CancelPausesAndResumes) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    engine::Input::SetButton("Cancel", true);
+    Run(2);
+    engine::Input::SetButton("Cancel", false);
+    EXPECT_EQ(ui->current, Name::Paused);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0);
+    engine::Input::SetButton("Cancel", true);
+    Run(2);
+    engine::Input::SetButton("Cancel", false);
+    EXPECT_EQ(ui->current, Name::HUD);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+}  // namespace
+}  // namespace scenes
