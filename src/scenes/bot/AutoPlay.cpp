@@ -53,6 +53,7 @@ constexpr double kWatchSeconds = 3.0;  // real seconds the results stay up in a 
 constexpr double kReadingSeconds = 10.0;     // game seconds at most on the intro before play
 constexpr float kShotDistance = 24.0f;       // metres: the bot walks closer than this to shoot
 constexpr float kCloseShotDistance = 12.0f;  // metres: the same when a head or lung kill is owed
+constexpr float kLastChanceDistance = 9.0f;  // metres: a charge this close is shot at on poor odds
 constexpr double kStuckSeconds = 1.5;        // walking this long without getting anywhere: side step
 
 // The active button of that name in any loaded scene, or null.
@@ -338,7 +339,9 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     // animal that has taken alarm is shot at from where the player stands whenever it is in
     // sight: fleeing it outruns the player, charging it comes to the player.
     const bool charging = best->IsAlert && best->IsAttackPlayer;
-    const float approach = OwedZone(mission) ? kCloseShotDistance : kShotDistance;
+    // Close in for an owed zone, but not on an animal that will charge: the room left is the
+    // time to stop it.
+    const float approach = OwedZone(mission) && !best->IsAttackPlayer ? kCloseShotDistance : kShotDistance;
     const bool walk = !charging && (!visible || (distance > approach && !best->IsAlert));
     Walk(walk, selector->transform()->position());
     const bool inReach = !walk && distance < sight->range;
@@ -436,15 +439,33 @@ bool AutoPlay::Aimed(raycastfire& sight, const HX::AI& animal, const HX::BodyCom
     const float across = std::max(kAimedDegrees, std::atan2(0.15f, glm::length(to)) * engine::math::Rad2Deg);
     if (std::abs(YawBetween(dir, to)) > across || std::abs(Elevation(to) - Elevation(dir)) > kAimedDegrees)
         return false;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, dir, hit, sight.range, sight.mask)) return false;
-    HX::BodyComponent* first = HitZone(hit);
-    if (!Owns(animal, first)) return false;  // scenery or another animal in the way
-    if (!exact) return first->currentPart != BodyPart::Leg;
-    if (zone.currentPart == BodyPart::Head) return first->currentPart == BodyPart::Head;
-    engine::RaycastHit lungHit;
-    if (!engine::Physics::Raycast(origin, dir, lungHit, sight.range, sight.lungsMask)) return false;
-    return Owns(animal, HitZone(lungHit));
+    // Where a ray of the shot lands: the zone it counts for (lungs when it crosses this animal's
+    // lungs), or null when it meets something else first.
+    auto lands = [&](Vec3 d) -> std::optional<BodyPart> {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(origin, d, hit, sight.range, sight.mask)) return std::nullopt;
+        HX::BodyComponent* first = HitZone(hit);
+        if (!Owns(animal, first)) return std::nullopt;  // scenery or another animal in the way
+        engine::RaycastHit lungHit;
+        if (engine::Physics::Raycast(origin, d, lungHit, sight.range, sight.lungsMask) &&
+            Owns(animal, HitZone(lungHit)))
+            return BodyPart::Lungs;
+        return first->currentPart;
+    };
+    const std::optional<BodyPart> centre = lands(dir);
+    if (!centre) return false;
+    if (!exact) return *centre != BodyPart::Leg;
+    // A kill that must come from one zone waits until most of the shot's spread lies on it; a
+    // charge closing in is taken on worse odds, as the only shot left may be this one.
+    const Vec3 up = sight.transform()->up();
+    int onZone = 0;
+    constexpr int kRays = 9;
+    for (int i = 0; i < kRays; ++i) {
+        const float k = -1.0f + 2.0f * static_cast<float>(i) / (kRays - 1);
+        onZone += lands(dir + up * (sight.inaccuracy * k)) == zone.currentPart;
+    }
+    const bool lastChance = animal.IsAlert && animal.IsAttackPlayer && glm::length(to) < kLastChanceDistance;
+    return static_cast<float>(onZone) / kRays >= (lastChance ? 0.2f : 0.6f);
 }
 
 void AutoPlay::TurnDial(float fieldOfView) {
