@@ -282,8 +282,12 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     Picture("Icon", pause->rectTransform(), ui::UiSprites::Pause(), kInk, {0.5f, 0.5f}, {0, 0}, {56, 56});
     parts.pause = pause->gameObject()->AddComponent<ui::Button>();
     OnClick(parts.pause.get(), &gameUI, &HX::GameplayUI::OnPauseButton);
-    gameUI.LevelNo = Label("LevelNo", screen, "LEVEL :1", 40, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
-                           {330, -70}, {300, 56}, true);
+    // On a backdrop of its own: snow behind a bare label leaves it unreadable.
+    ui::RectTransform* levelBox =
+        Picture("LevelBox", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f}, {300, -85}, {250, 80})
+            ->rectTransform();
+    gameUI.LevelNo = Label("LevelNo", levelBox, "LEVEL :1", 40, kInk, ui::TextAnchor::MiddleCenter,
+                           {0.5f, 0.5f}, {0, 0}, {240, 60}, true);
     // The mission box has fixed places: its texts arrive when the intro's typing ends, which may
     // be after the hunt began.
     ui::RectTransform* box =
