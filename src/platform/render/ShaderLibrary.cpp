@@ -608,31 +608,20 @@ void AddBuiltIns(Registry& r) {
     additive->renderQueue = render_queue::kTransparent + 1;
     add(additive, Prelude::Mesh, false);
 
-    auto blit = make("Hidden/Blit", kFullscreenVertex, kBlitFragment);
-    blit->depthTest = DepthTest::Always;
-    blit->depthWrite = false;
-    blit->cull = CullMode::Off;
-    add(blit, Prelude::Fullscreen, true);
-
-    auto blur = make("Hidden/MotionBlur", kFullscreenVertex, kMotionBlurFragment);
-    blur->depthTest = DepthTest::Always;
-    blur->depthWrite = false;
-    blur->cull = CullMode::Off;
-    add(blur, Prelude::Fullscreen, true);
-
-    auto tint = make("Hidden/Tint", kFullscreenVertex, kTintFragment);
-    tint->blend = BlendMode::Alpha;
-    tint->depthTest = DepthTest::Always;
-    tint->depthWrite = false;
-    tint->cull = CullMode::Off;
-    add(tint, Prelude::Fullscreen, true);
-
-    auto ui = make("Hidden/UI", kUiVertex, kUiFragment);
-    ui->blend = BlendMode::Alpha;
-    ui->depthTest = DepthTest::Always;
-    ui->depthWrite = false;
-    ui->cull = CullMode::Off;
-    add(ui, Prelude::Ui, true);
+    // Screen passes draw over everything, from both sides, without touching depth.
+    auto screenPass = [&](const char* name, const char* vs, const char* fs, BlendMode blend, Prelude prelude) {
+        auto pass = make(name, vs, fs);
+        pass->blend = blend;
+        pass->depthTest = DepthTest::Always;
+        pass->depthWrite = false;
+        pass->cull = CullMode::Off;
+        add(pass, prelude, true);
+    };
+    const BlendMode opaque = BlendMode::Opaque;
+    screenPass("Hidden/Blit", kFullscreenVertex, kBlitFragment, opaque, Prelude::Fullscreen);
+    screenPass("Hidden/MotionBlur", kFullscreenVertex, kMotionBlurFragment, opaque, Prelude::Fullscreen);
+    screenPass("Hidden/Tint", kFullscreenVertex, kTintFragment, BlendMode::Alpha, Prelude::Fullscreen);
+    screenPass("Hidden/UI", kUiVertex, kUiFragment, BlendMode::Alpha, Prelude::Ui);
 }
 
 Registry& R() {
