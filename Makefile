@@ -16,10 +16,11 @@ build: setup
 play: build
 	./build/$(PRESET)/app/stagmire $(ARGS)
 
-# The bot's full playthrough of every level (label levels) is its own target until the bot
-# wins them all; `make test` runs everything else.
+# Every test, the bot's win of every level (label levels) included.
 test: build
-	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset $(PRESET) -j $(JOBS) -LE levels
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset $(PRESET) -j $(JOBS)
+
+# The level runs alone.
 
 levels: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset $(PRESET) -j $(JOBS) -L levels

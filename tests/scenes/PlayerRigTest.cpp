@@ -167,7 +167,8 @@ TEST_F(PlayerRigTest, HuntPlayedThroughTheRifleEndsWithTheBulletCameraWin) {
 
     // A shot each time the rifle is back on aim after its bolt cycle.
     ActionCamera* bulletCamera = ActionCamera::Instance;
-    for (int shot = 0; shot < 3 && !bulletCamera->IsPlay; ++shot) {
+    int shots = 0;
+    for (; shots < 3 && !bulletCamera->IsPlay; ++shots) {
         ASSERT_TRUE(RunUntil(
             [&] {
                 aim();
@@ -184,8 +185,10 @@ TEST_F(PlayerRigTest, HuntPlayedThroughTheRifleEndsWithTheBulletCameraWin) {
     }
     ASSERT_TRUE(bulletCamera->IsPlay);
     engine::Input::SetButton("Aim", false);
-    EXPECT_FLOAT_EQ(deer->Value, 100.0f - 2.0f * 40.0f);  // two hits so far; the third flies
-    EXPECT_EQ(rifle->currentammo, 0);
+    // The starter rifle takes two body hits: the first lands at once, the fatal one flies.
+    EXPECT_EQ(shots, 2);
+    EXPECT_FLOAT_EQ(deer->Value, 100.0f - rifle->damage);
+    EXPECT_EQ(rifle->currentammo, rifle->clipSize - 2);
 
     Run(2);
     BulletTravel* bullet = bulletCamera->bulletTravel.get();

@@ -24,6 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Screen.h"
+#include "platform/text/Log.h"
 #include "platform/text/NumberFormat.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -93,6 +94,15 @@ HX::BodyComponent* ZoneOf(const HX::AI& animal, BodyPart part) {
     for (HX::BodyComponent* z : animal.gameObject()->GetComponentsInChildren<HX::BodyComponent>())
         if (z->currentPart == part) return z;
     return nullptr;
+}
+
+const char* PartName(BodyPart part) {
+    switch (part) {
+        case BodyPart::Head: return "head";
+        case BodyPart::Leg: return "leg";
+        case BodyPart::Lungs: return "lungs";
+        default: return "body";
+    }
 }
 
 Vec3 ZoneCentre(const HX::BodyComponent& zone) {
@@ -368,6 +378,10 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         engine::Input::SetButton("Fire1", fireHeld_ = false);
     } else if (ready && Aimed(*sight, *best, *zone, aimPoint, plan.exact)) {
         engine::Input::SetButton("Fire1", fireHeld_ = true);
+        // One note per shot: what a losing run did is read from these.
+        engine::Log::Debug("autoplay: fire at " + best->Name + " (" + PartName(zone->currentPart) +
+                           ") " + engine::text::FormatFixed(distance, 1, 1) + " m, health " +
+                           engine::text::FormatFixed(best->Value, 1, 0) + (best->IsAlert ? ", alarmed" : ""));
     }
     if (rifle->currentammo <= 0 && rifle->ammo > 0 && !rifle->isreloading)
         engine::Input::SetButtonDown("Reload");

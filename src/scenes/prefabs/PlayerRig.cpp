@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Controller.h"
 #include "core/GameTypes.h"
 #include "mission/CameraEffect.h"
 #include "platform/anim/AnimationClip.h"
@@ -33,6 +34,7 @@
 #include "player/raycastfire.h"
 #include "player/weaponselector.h"
 #include "scenes/models/RifleModels.h"
+#include "scenes/prefabs/HudSprites.h"
 #include "shop/WeaponComponent.h"
 
 namespace scenes {
@@ -250,7 +252,14 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     s.shellPos = rifle.shellPort;
     s.actionCameraStart = rifle.bulletStart;
     s.isCanvasScope = true;
-    s.scopeIndex = 0;
+    // The one model stands for every rifle; the HUD's scope overlay is the selected rifle's own
+    // (Sniper_1 shows overlay 0, as its skin is 0).
+    const int selected = HX::Controller::Instance ? HX::Controller::Instance->SelectedWeapon()
+                                                  : static_cast<int>(HX::WeaponType::Sniper_1);
+    s.scopeIndex = std::clamp(selected - static_cast<int>(HX::WeaponType::Sniper_1), 0, hud::kScopeStyles - 1);
+    // Through the scope a shot lands within about a quarter of a degree of the reticle, so a
+    // steady hold on a head at 30 m hits it; from the hip it goes anywhere near the crosshair.
+    s.spreadAim = 0.004f;
 
     engine::GameObject* shell = models::BuildShell(templates.transform(), layer);
     auto* box = shell->AddComponent<engine::BoxCollider>();
