@@ -110,6 +110,7 @@ TEST_F(PlayerRigTest, RifleComesOutWithTheSelectedWeaponsNumbersAndSkin) {
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->tempIndex, 2);  // Sniper_3 wears skin 2 and its attachment set
     EXPECT_EQ(skin->mainMaterial->color(), models::RifleSkins()[2]->color());
+    EXPECT_EQ(rifle->scopeIndex, 2);  // and looks through its own scope overlay
 
     // The rig as the mission and the HUD found it.
     EXPECT_EQ(controller->mainCamera.get(), rifle->mainCamera.get());
@@ -124,8 +125,8 @@ TEST_F(PlayerRigTest, RifleComesOutWithTheSelectedWeaponsNumbersAndSkin) {
     EXPECT_TRUE(body->controller->isGrounded());
 }
 
-// Three hits with the first rifle (40 a shot) kill the deer of the first level; the third is the
-// decisive one, so the bullet camera flies it and the hunt ends as won.
+// Two body hits with the first rifle kill the deer of the first level; the second is the decisive
+// one, so the bullet camera flies it and the hunt ends as won.
 TEST_F(PlayerRigTest, HuntPlayedThroughTheRifleEndsWithTheBulletCameraWin) {
     Play();
     HX::AI* deer = controller->currentLevel->gameObject()->GetComponentInChildren<HX::AI>();

@@ -1,6 +1,7 @@
 #include "scenes/bot/AutoPlay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -56,6 +57,14 @@ constexpr float kShotDistance = 24.0f;       // metres: the bot walks closer tha
 constexpr float kCloseShotDistance = 12.0f;  // metres: the same when a head or lung kill is owed
 constexpr float kLastChanceDistance = 9.0f;  // metres: a charge this close is shot at on poor odds
 constexpr double kStuckSeconds = 1.5;        // walking this long without getting anywhere: side step
+
+// Set while the program starts up (static initialisation, before main), so the notes can tell
+// how long the game took to reach the hunt.
+const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
+
+double WallSecondsSinceLaunch() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
+}
 
 // The active button of that name in any loaded scene, or null.
 engine::ui::Button* ButtonNamed(const char* name) {
@@ -222,7 +231,12 @@ void AutoPlay::LateUpdate() {
     switch (hud->current) {
         case Name::Start: {
             // Like a player, read the briefing first.
-            if (introStart_ < 0.0) introStart_ = engine::Time::time();
+            if (introStart_ < 0.0) {
+                introStart_ = engine::Time::time();
+                engine::Log::Debug("autoplay: first frame of the hunt's intro " +
+                                   engine::text::FormatFixed(WallSecondsSinceLaunch(), 1, 2) +
+                                   " s after launch, frame " + std::to_string(engine::Time::frameCount()));
+            }
             const HX::StartCamera* intro = mission->startCamera.get();
             const bool typed = !intro || !intro->message.get() || intro->message->text == intro->Message();
             if (!typed && engine::Time::time() - introStart_ < kReadingSeconds) break;
@@ -232,6 +246,9 @@ void AutoPlay::LateUpdate() {
         case Name::HUD:
             if (huntStart_ < 0.0) {
                 huntStart_ = engine::Time::time();
+                engine::Log::Debug("autoplay: first frame of the hunt " +
+                                   engine::text::FormatFixed(WallSecondsSinceLaunch(), 1, 2) +
+                                   " s after launch, frame " + std::to_string(engine::Time::frameCount()));
                 if (auto* game = HX::Controller::Instance) {
                     mode_ = game->SelectedMode;
                     level_ = game->SelectedLevel;
