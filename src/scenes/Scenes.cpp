@@ -48,6 +48,36 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
         error = controller ? controller->loadError : "the game controller was not created";
         return false;
     }
+    // A level or weapon the game data does not have would be wrapped round or played without
+    // numbers; the command line is refused instead, naming what there is.
+    const HX::GameData& data = controller->data;
+    if (settings.mode && *settings.mode >= static_cast<int>(data.Modes.size())) {
+        error = "--level " + std::to_string(*settings.mode) + ":" +
+                std::to_string(settings.level.value_or(0)) + ": there are modes 0 to " +
+                std::to_string(static_cast<int>(data.Modes.size()) - 1);
+        return false;
+    }
+    if (settings.mode && settings.level) {
+        const HX::Mode& mode = data.Modes[*settings.mode];
+        if (*settings.level >= static_cast<int>(mode.Levels.size())) {
+            error = "--level " + std::to_string(*settings.mode) + ":" + std::to_string(*settings.level) +
+                    ": mode " + std::to_string(*settings.mode) + " (" + mode.Name + ") has levels 0 to " +
+                    std::to_string(static_cast<int>(mode.Levels.size()) - 1);
+            return false;
+        }
+    }
+    if (settings.weapon) {
+        std::string known;
+        bool found = false;
+        for (const HX::Weapon& w : data.Weapons) {
+            found = found || w.ID == *settings.weapon;
+            known += (known.empty() ? "" : ", ") + std::to_string(w.ID) + " (" + w.Name + ")";
+        }
+        if (!found) {
+            error = "--weapon " + std::to_string(*settings.weapon) + ": no such weapon; there are " + known;
+            return false;
+        }
+    }
     if (settings.mode) controller->SelectedMode = *settings.mode;
     if (settings.level) controller->SelectedLevel = *settings.level;
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
@@ -61,9 +91,9 @@ std::string SummaryLine() {
     size_t levels = 0;
     for (const auto& mode : c->data.Modes) levels += mode.Levels.size();
     return "cards " + std::to_string(c->data.Cards.size()) + ", environments " +
-           std::to_string(c->data.Environments.size()) + ", weapons " + std::to_string(c->data.Weapons.size()) +
-           ", packs " + std::to_string(c->data.Packs.size()) + ", modes " + std::to_string(c->data.Modes.size()) +
-           ", levels " + std::to_string(levels);
+           std::to_string(c->data.Environments.size()) + ", weapons " +
+           std::to_string(c->data.Weapons.size()) + ", packs " + std::to_string(c->data.Packs.size()) +
+           ", modes " + std::to_string(c->data.Modes.size()) + ", levels " + std::to_string(levels);
 }
 
 }  // namespace scenes

@@ -20,7 +20,8 @@ struct RunResult {
 };
 
 RunResult Exec(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " " + args + " 2>&1";
+    const std::string cmd =
+        env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " " + args + " 2>&1";
     RunResult run;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return run;
@@ -32,7 +33,8 @@ RunResult Exec(const std::string& args, const std::string& env = "") {
 }
 
 std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("stagmire-app-" + name + "-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("stagmire-app-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -40,20 +42,38 @@ std::filesystem::path TempDir(const std::string& name) {
 
 TEST(CommandLineTest, HeadlessRunPrintsTheLoadedDataAndExitsZero) {
     const auto home = TempDir("home");
-    const RunResult run = Exec("--headless --frames 5 --profile :memory:", "XDG_DATA_HOME=" + home.string() +
-                                                                       " XDG_STATE_HOME=" + home.string());
+    const RunResult run = Exec("--headless --frames 5 --profile :memory:",
+                               "XDG_DATA_HOME=" + home.string() + " XDG_STATE_HOME=" + home.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cards 10, environments 4, weapons 6, packs 16, modes 2"), std::string::npos)
         << run.output;
 }
 
 TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10",
-                             "--fps 0"}) {
+    for (const char* args :
+         {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0"}) {
         const RunResult run = Exec(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("usage: stagmire"), std::string::npos) << args << ": " << run.output;
     }
+}
+
+TEST(CommandLineTest, LevelsAndWeaponsTheGameDoesNotHaveAreRefusedByName) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"--level 1:8", "--level 1:8: mode 1 (Dinosaurs) has levels 0 to 7"},
+          Case{"--level 2:0", "--level 2:0: there are modes 0 to 1"},
+          Case{"--weapon 1", "--weapon 1: no such weapon; there are 2 (Fieldcraft .243), 3 ("}}) {
+        const RunResult run = Exec(std::string("--headless --frames 2 --profile :memory: ") + c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.output.find(std::string("stagmire: ") + c.message), std::string::npos)
+            << c.args << ": " << run.output;
+    }
+    // The last level of the last mode and the last rifle are there.
+    EXPECT_EQ(Exec("--headless --frames 2 --profile :memory: --level 1:7 --weapon 7").status, 0);
 }
 
 TEST(CommandLineTest, BrokenRequiredContentStopsWithItsNameLineAndStatusTwo) {
@@ -78,7 +98,8 @@ TEST(CommandLineTest, BrokenRequiredContentStopsWithItsNameLineAndStatusTwo) {
             text.replace(text.find("<Octaves>4</Octaves>"), 20, "<Octaves>four</Octaves>");
             std::ofstream(content / c.file) << text;
         }
-        const RunResult run = Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
+        const RunResult run =
+            Exec("--headless --frames 1 --profile :memory:", "STAGMIRE_CONTENT=" + content.string());
         EXPECT_EQ(run.status, 2) << c.file << ": " << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.file << ": " << run.output;
     }

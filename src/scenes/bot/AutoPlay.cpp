@@ -107,10 +107,14 @@ HX::BodyComponent* ZoneOf(const HX::AI& animal, BodyPart part) {
 
 const char* PartName(BodyPart part) {
     switch (part) {
-        case BodyPart::Head: return "head";
-        case BodyPart::Leg: return "leg";
-        case BodyPart::Lungs: return "lungs";
-        default: return "body";
+        case BodyPart::Head:
+            return "head";
+        case BodyPart::Leg:
+            return "leg";
+        case BodyPart::Lungs:
+            return "lungs";
+        default:
+            return "body";
     }
 }
 
@@ -396,8 +400,8 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     } else if (ready && Aimed(*sight, *best, *zone, aimPoint, plan.exact)) {
         engine::Input::SetButton("Fire1", fireHeld_ = true);
         // One note per shot: what a losing run did is read from these.
-        engine::Log::Debug("autoplay: fire at " + best->Name + " (" + PartName(zone->currentPart) +
-                           ") " + engine::text::FormatFixed(distance, 1, 1) + " m, health " +
+        engine::Log::Debug("autoplay: fire at " + best->Name + " (" + PartName(zone->currentPart) + ") " +
+                           engine::text::FormatFixed(distance, 1, 1) + " m, health " +
                            engine::text::FormatFixed(best->Value, 1, 0) + (best->IsAlert ? ", alarmed" : ""));
     }
     if (rifle->currentammo <= 0 && rifle->ammo > 0 && !rifle->isreloading)
