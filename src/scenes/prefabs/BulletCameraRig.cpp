@@ -104,7 +104,12 @@ ActionCamera* MakeBulletCameraRig(engine::Camera* view) {
     engine::GameObject* burst = engine::GameObject::Create("MuzzleBurst", templates->transform());
     auto* smoke = burst->AddComponent<engine::ParticleSystem>();
     smoke->ApplyPreset("MuzzleSmoke");
-    smoke->burstCount = 12;
+    // A light puff: the bullet camera starts right at the muzzle, and the rifle's full cloud
+    // would fill its view in slow motion and hide the animal.
+    smoke->burstCount = 8;
+    smoke->startSize = {0.03f, 0.06f};
+    smoke->endSizeFactor = 3.0f;
+    smoke->startColor.a = 0.25f;
     smoke->playOnAwake = true;
     burst->AddComponent<TimedDestroy>()->lifetime = 3.0f;
     bulletCamera->BulletParticles = burst;
