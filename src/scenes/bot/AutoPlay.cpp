@@ -62,8 +62,11 @@ constexpr double kStuckSeconds = 1.5;        // walking this long without gettin
 // how long the game took to reach the hunt.
 const std::chrono::steady_clock::time_point kLaunched = std::chrono::steady_clock::now();
 
-double WallSecondsSinceLaunch() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
+void NoteFirstFrame(const char* of) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunched).count();
+    engine::Log::Debug(std::string("autoplay: first frame of ") + of + " " +
+                       engine::text::FormatFixed(wall, 1, 2) + " s after launch, frame " +
+                       std::to_string(engine::Time::frameCount()));
 }
 
 // The active button of that name in any loaded scene, or null.
@@ -237,9 +240,7 @@ void AutoPlay::LateUpdate() {
             // Like a player, read the briefing first.
             if (introStart_ < 0.0) {
                 introStart_ = engine::Time::time();
-                engine::Log::Debug("autoplay: first frame of the hunt's intro " +
-                                   engine::text::FormatFixed(WallSecondsSinceLaunch(), 1, 2) +
-                                   " s after launch, frame " + std::to_string(engine::Time::frameCount()));
+                NoteFirstFrame("the hunt's intro");
             }
             const HX::StartCamera* intro = mission->startCamera.get();
             const bool typed = !intro || !intro->message.get() || intro->message->text == intro->Message();
@@ -250,9 +251,7 @@ void AutoPlay::LateUpdate() {
         case Name::HUD:
             if (huntStart_ < 0.0) {
                 huntStart_ = engine::Time::time();
-                engine::Log::Debug("autoplay: first frame of the hunt " +
-                                   engine::text::FormatFixed(WallSecondsSinceLaunch(), 1, 2) +
-                                   " s after launch, frame " + std::to_string(engine::Time::frameCount()));
+                NoteFirstFrame("the hunt");
                 if (auto* game = HX::Controller::Instance) {
                     mode_ = game->SelectedMode;
                     level_ = game->SelectedLevel;
