@@ -4,6 +4,23 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// The grid cell under (x, z), clamped to the field, and where in it the point lies (0..1).
+struct CellPoint {
+    int i, j;
+    float tx, tz;
+};
+
+CellPoint Locate(const Heightfield& f, float x, float z) {
+    const float fx = std::clamp((x - f.origin.x) / f.cellSize, 0.0f, static_cast<float>(f.width - 1));
+    const float fz = std::clamp((z - f.origin.z) / f.cellSize, 0.0f, static_cast<float>(f.depth - 1));
+    const int i = std::min(static_cast<int>(fx), f.width - 2);
+    const int j = std::min(static_cast<int>(fz), f.depth - 2);
+    return {i, j, fx - i, fz - j};
+}
+
+}  // namespace
 
 bool Heightfield::Contains(float x, float z) const {
     const float lx = x - origin.x, lz = z - origin.z;
@@ -12,11 +29,7 @@ bool Heightfield::Contains(float x, float z) const {
 
 float Heightfield::HeightAt(float x, float z) const {
     if (width < 2 || depth < 2) return origin.y;
-    const float fx = std::clamp((x - origin.x) / cellSize, 0.0f, static_cast<float>(width - 1));
-    const float fz = std::clamp((z - origin.z) / cellSize, 0.0f, static_cast<float>(depth - 1));
-    const int i = std::min(static_cast<int>(fx), width - 2);
-    const int j = std::min(static_cast<int>(fz), depth - 2);
-    const float tx = fx - i, tz = fz - j;
+    const auto [i, j, tx, tz] = Locate(*this, x, z);
     const float h00 = At(i, j), h10 = At(i + 1, j), h01 = At(i, j + 1), h11 = At(i + 1, j + 1);
     const float h0 = h00 + (h10 - h00) * tx;
     const float h1 = h01 + (h11 - h01) * tx;
@@ -25,11 +38,7 @@ float Heightfield::HeightAt(float x, float z) const {
 
 float Heightfield::TriangleHeightAt(float x, float z) const {
     if (width < 2 || depth < 2) return origin.y;
-    const float fx = std::clamp((x - origin.x) / cellSize, 0.0f, static_cast<float>(width - 1));
-    const float fz = std::clamp((z - origin.z) / cellSize, 0.0f, static_cast<float>(depth - 1));
-    const int i = std::min(static_cast<int>(fx), width - 2);
-    const int j = std::min(static_cast<int>(fz), depth - 2);
-    const float tx = fx - i, tz = fz - j;
+    const auto [i, j, tx, tz] = Locate(*this, x, z);
     const float h10 = At(i + 1, j), h01 = At(i, j + 1);
     if (tx + tz <= 1.0f) {
         const float h00 = At(i, j);

@@ -24,6 +24,12 @@ float Wrap360(double degrees) {
     return f >= 360.0f ? 0.0f : f;
 }
 
+// exp(-x) for the smoothing spring, by a rational approximation that is close for the small steps
+// of a frame and never negative.
+float SpringDecay(float x) {
+    return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+
 }  // namespace
 
 float Clamp(float value, float min, float max) {
@@ -55,11 +61,10 @@ float MoveTowards(float current, float target, float maxDelta) {
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
     if (deltaTime <= 0.0f) return current;
-    // Critically damped spring, integrated with a rational approximation of exp(-omega * dt).
+    // Critically damped spring.
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float decay = SpringDecay(omega * deltaTime);
     const float maxChange = maxSpeed * smoothTime;
     const float change = Clamp(current - target, -maxChange, maxChange);
     const float goal = current - change;
@@ -118,8 +123,7 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
     if (deltaTime <= 0.0f) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float decay = SpringDecay(omega * deltaTime);
     Vec3 change = current - target;
     const float maxChange = maxSpeed * smoothTime;
     const float length = glm::length(change);

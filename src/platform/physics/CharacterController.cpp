@@ -61,12 +61,11 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-// Contacts of the capsule pushed a little down: what it stands on.
-struct GroundCallback final : btCollisionWorld::ContactResultCallback {
+// Contacts of the capsule with what blocks it; the two kinds below take what they need of each.
+struct CapsuleContacts : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     uint32_t mask;
-    std::vector<std::pair<btVector3, btVector3>> contacts;  // point on the other object, normal toward us
-    GroundCallback(const btCollisionObject* s, uint32_t m) : self(s), mask(m) {}
+    CapsuleContacts(const btCollisionObject* s, uint32_t m) : self(s), mask(m) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* b = static_cast<const Body*>(o->getUserPointer());
@@ -77,36 +76,34 @@ struct GroundCallback final : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         const bool selfIsA = w0->getCollisionObject() == self;
         const btCollisionObject* other = selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (!Blocks(other, self, mask, selfIsA ? index1 : index0) || p.getDistance() > 0.0f) return 0;
+        if (Blocks(other, self, mask, selfIsA ? index1 : index0)) Contact(p, selfIsA);
+        return 0;
+    }
+    // `selfIsA`: the capsule is object A of the manifold point (its normal on B points toward A).
+    virtual void Contact(const btManifoldPoint& p, bool selfIsA) = 0;
+};
+
+// Contacts of the capsule pushed a little down: what it stands on.
+struct GroundCallback final : CapsuleContacts {
+    std::vector<std::pair<btVector3, btVector3>> contacts;  // point on the other object, normal toward us
+    using CapsuleContacts::CapsuleContacts;
+    void Contact(const btManifoldPoint& p, bool selfIsA) override {
+        if (p.getDistance() > 0.0f) return;
         const btVector3 n = selfIsA ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
         if (n.y() > 0.05f) contacts.emplace_back(selfIsA ? p.m_positionWorldOnB : p.m_positionWorldOnA, n);
-        return 0;
     }
 };
 
-struct PenetrationCallback final : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    uint32_t mask;
+// The deepest overlap of the capsule, as the push that ends it.
+struct PenetrationCallback final : CapsuleContacts {
     btVector3 push{0, 0, 0};
     float deepest = 0.0f;
-    PenetrationCallback(const btCollisionObject* s, uint32_t m) : self(s), mask(m) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* b = static_cast<const Body*>(o->getUserPointer());
-        if (o == self || !b) return false;
-        return b->collider ? Blocks(o, self, mask, -1) : true;
-    }
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        const bool selfIsA = w0->getCollisionObject() == self;
-        const btCollisionObject* other = selfIsA ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (!Blocks(other, self, mask, selfIsA ? index1 : index0)) return 0;
+    using CapsuleContacts::CapsuleContacts;
+    void Contact(const btManifoldPoint& p, bool selfIsA) override {
         const float d = p.getDistance();
-        if (d >= deepest) return 0;
+        if (d >= deepest) return;
         deepest = d;
-        // The normal on B points from B toward A.
         push = (selfIsA ? p.m_normalWorldOnB : -p.m_normalWorldOnB) * -d;
-        return 0;
     }
 };
 
