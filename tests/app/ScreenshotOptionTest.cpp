@@ -3,35 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/RunStagmire.h"
 #include "platform/render/ImageIO.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using stagmire_test::RunResult;
 
 RunResult Exec(const std::string& args) {
-    const std::string cmd =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " --profile :memory: " + args +
-        " 2>&1";
-    RunResult run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return stagmire_test::RunStagmire("--profile :memory: " + args);
 }
 
 std::string Shot(const char* name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "mission/AI.h"
 #include "mission/AIMeta.h"
 #include "mission/Animal.h"
@@ -103,11 +104,7 @@ class MissionTest : public ControllerTest {
     void RunSeconds(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.5)); }
     // Runs until `done` holds or `seconds` pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            Run(1);
-        }
-        return done();
+        return stagmire_test::RunUntil(done, seconds);
     }
 
     // The animals spawned by the layout being played, in spawn order.

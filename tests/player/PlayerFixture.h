@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
 #include "mission/GameController.h"
@@ -110,11 +111,7 @@ class PlayerTest : public ControllerTest {
     void Run(int frames) { engine::FrameLoop::Run(frames, kFrame); }
     void RunSeconds(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.5)); }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            Run(1);
-        }
-        return done();
+        return stagmire_test::RunUntil(done, seconds);
     }
 
     static void Hold(const char* button, bool held = true) { engine::Input::SetButton(button, held); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
 #include "mission/GameController.h"
@@ -75,11 +76,7 @@ class PlayerRigTest : public HX::test::ControllerTest {
     }
     static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
     static bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            if (done()) return true;
-            Run(1);
-        }
-        return done();
+        return stagmire_test::RunUntil(done, seconds);
     }
     genericShooter* Rifle() const { return selector->currentweapon.get(); }
 

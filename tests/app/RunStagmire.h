@@ -1,0 +1,31 @@
+#pragma once
+// Runs the real executable without a display or sound device and collects what it printed.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace stagmire_test {
+
+struct RunResult {
+    int status = -1;     // exit status, -1 when it did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+// `env` goes before the command as VAR=value words.
+inline RunResult RunStagmire(const std::string& args, const std::string& env = "") {
+    const std::string cmd =
+        env + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " STAGMIRE_EXE " " + args + " 2>&1";
+    RunResult run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+}  // namespace stagmire_test
