@@ -98,8 +98,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (!needValue(i, v)) return false;
             const size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "option --window wants WIDTHxHEIGHT (64 to 16384 each), got '" + v + "'";
                 return false;
             }

@@ -11,19 +11,19 @@
 
 struct Options {
     bool headless = false;
-    std::string profile;            // empty: the default profile file
-    std::optional<int> mode;        // --level MODE:LEVEL
+    std::string profile;      // empty: the default profile file
+    std::optional<int> mode;  // --level MODE:LEVEL
     std::optional<int> level;
-    std::optional<int> weapon;      // a weapon type number
+    std::optional<int> weapon;  // a weapon type number
     bool autoplay = false;
-    std::optional<int> frames;      // run this many frames, then exit
-    int fps = 60;                   // headless frame rate [1 .. 1000]
+    std::optional<int> frames;  // run this many frames, then exit
+    int fps = 60;               // headless frame rate [1 .. 1000]
     uint64_t seed = 1;
-    std::string screenshot;         // PNG written after the last frame
-    std::optional<int> quality;     // 0 high, 1 medium, 2 low
+    std::string screenshot;      // PNG written after the last frame
+    std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;             // a map name, or "ui"
+    std::string viewer;  // a map name, or "ui"
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     const std::string profile =
         options.profile.empty() ? engine::Paths::UserDataDir() + "/profile.db" : options.profile;
     if (!engine::KeyValueStore::Profile().Open(profile)) {
-        engine::Log::Warning("profile '" + profile + "' could not be opened; progress is kept for this run only");
+        engine::Log::Warning("profile '" + profile +
+                             "' could not be opened; progress is kept for this run only");
     }
 
     if (options.headless && !options.screenshot.empty()) {

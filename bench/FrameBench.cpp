@@ -33,8 +33,12 @@ void FrameWith(benchmark::State& state) {
     engine::FrameLoop::Reset();
 }
 
-void BM_FrameIdleComponents(benchmark::State& state) { FrameWith<Idle>(state); }
-void BM_FrameUpdatingComponents(benchmark::State& state) { FrameWith<Ticker>(state); }
+void BM_FrameIdleComponents(benchmark::State& state) {
+    FrameWith<Idle>(state);
+}
+void BM_FrameUpdatingComponents(benchmark::State& state) {
+    FrameWith<Ticker>(state);
+}
 
 BENCHMARK(BM_FrameIdleComponents)->Arg(10000);
 BENCHMARK(BM_FrameUpdatingComponents)->Arg(1000);

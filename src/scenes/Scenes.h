@@ -11,7 +11,7 @@ namespace scenes {
 inline constexpr const char* kStartUpScene = "StartUp";
 
 struct LaunchSettings {
-    std::optional<int> mode;     // level to play first (--level MODE:LEVEL)
+    std::optional<int> mode;  // level to play first (--level MODE:LEVEL)
     std::optional<int> level;
     std::optional<int> weapon;   // weapon type number taken into missions
     std::optional<int> quality;  // forces the graphics quality level

@@ -41,7 +41,9 @@ std::string Paths::UserDataDir() {
     return XdgDir("XDG_DATA_HOME", ".local/share");
 }
 
-std::string Paths::UserStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
+std::string Paths::UserStateDir() {
+    return XdgDir("XDG_STATE_HOME", ".local/state");
+}
 
 std::string Paths::ContentDir() {
     if (!ContentOverride().empty()) return ContentOverride();
@@ -55,7 +57,9 @@ void Paths::SetUserDataDir(const std::string& dir) {
     if (!dir.empty()) MakeDirs(dir);
 }
 
-void Paths::SetContentDir(const std::string& dir) { ContentOverride() = dir; }
+void Paths::SetContentDir(const std::string& dir) {
+    ContentOverride() = dir;
+}
 
 bool Paths::MakeDirs(const std::string& dir) {
     std::error_code ec;

@@ -428,7 +428,7 @@ void Input::HandleSdlEvent(const SDL_Event& event) {
 
 void Input::InjectTouch(int64_t fingerId, TouchPhase phase, Vec2 position) {
     SDL_Event e{};
-    e.type = phase == TouchPhase::Began                                      ? SDL_FINGERDOWN
+    e.type = phase == TouchPhase::Began                                    ? SDL_FINGERDOWN
              : phase == TouchPhase::Ended || phase == TouchPhase::Canceled ? SDL_FINGERUP
                                                                            : SDL_FINGERMOTION;
     e.tfinger.touchId = 1;

@@ -14,7 +14,9 @@ Component::~Component() {
     Lifecycle::CancelInvokeAll(*this);
 }
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -51,16 +53,26 @@ void Component::BroadcastMessage(std::string_view operation, const MessageArg& a
     if (owner_) owner_->BroadcastMessage(operation, arg);
 }
 
-void Component::Invoke(std::string_view operation, double delay) { Lifecycle::Invoke(*this, operation, delay, -1.0); }
+void Component::Invoke(std::string_view operation, double delay) {
+    Lifecycle::Invoke(*this, operation, delay, -1.0);
+}
 
 void Component::InvokeRepeating(std::string_view operation, double delay, double rate) {
     Lifecycle::Invoke(*this, operation, delay, rate);
 }
 
-void Component::CancelInvoke(std::string_view operation) { Lifecycle::CancelInvoke(*this, operation); }
-void Component::CancelInvoke() { Lifecycle::CancelInvokeAll(*this); }
-bool Component::IsInvoking(std::string_view operation) const { return Lifecycle::IsInvoking(*this, operation); }
-bool Component::IsInvoking() const { return Lifecycle::IsInvoking(*this, {}); }
+void Component::CancelInvoke(std::string_view operation) {
+    Lifecycle::CancelInvoke(*this, operation);
+}
+void Component::CancelInvoke() {
+    Lifecycle::CancelInvokeAll(*this);
+}
+bool Component::IsInvoking(std::string_view operation) const {
+    return Lifecycle::IsInvoking(*this, operation);
+}
+bool Component::IsInvoking() const {
+    return Lifecycle::IsInvoking(*this, {});
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     // An inactive object runs no routines (as its routines stop when it is deactivated).
@@ -68,7 +80,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
-void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    RoutineScheduler::Stop(handle);
+}
+void Component::StopAllRoutines() {
+    RoutineScheduler::StopAll(this);
+}
 
 }  // namespace engine

@@ -39,7 +39,7 @@ enum UpdateFlags : uint8_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
@@ -91,7 +91,7 @@ public:
     };
     const TypeInfo& typeInfo() const { return type_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Lifecycle;
     friend GameObject* CloneHierarchy(const GameObject&, Scene*);

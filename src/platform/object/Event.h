@@ -11,7 +11,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Id = uint32_t;
     using Fn = std::function<void(Args...)>;
 
@@ -51,7 +51,7 @@ public:
         Compact();
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         Fn fn;

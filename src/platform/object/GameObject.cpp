@@ -27,7 +27,10 @@ void CollectSubtree(const GameObject& root, std::vector<const GameObject*>& out)
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
 GameObject::GameObject(const GameObject& original, CopyTag)
-    : Object(original), name(original.name), tag(original.tag), layer(original.layer),
+    : Object(original),
+      name(original.name),
+      tag(original.tag),
+      layer(original.layer),
       activeSelf_(original.activeSelf_) {}
 
 GameObject::~GameObject() {

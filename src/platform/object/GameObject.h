@@ -18,7 +18,7 @@ class Scene;
 class Transform;
 
 class GameObject : public Object {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;  // 0 .. 31, see Layers.h
@@ -108,7 +108,7 @@ public:
     template <class F>
     bool VisitSubtree(bool includeInactive, F&& visit) const;
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Lifecycle;
@@ -135,7 +135,8 @@ private:
 // Copies of template objects: the whole hierarchy with all components and their fields, placed
 // in the active scene (or under `parent`). Awake and OnEnable run at once for an active copy.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                        Transform* parent = nullptr);
 // The copy's component that corresponds to `component` on the template.
 template <class T>
 T* Instantiate(const T& component, Vec3 position, Quat rotation, Transform* parent = nullptr);

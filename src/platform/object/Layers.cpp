@@ -17,7 +17,7 @@ std::array<std::string, Layers::kCount> DefaultNames() {
     n[9] = "AnimalZone";  // hit zones scanned by the aim and hit by shots
     n[10] = "Lungs";      // lung zones, tested by a shot's second ray
     n[11] = "Player";
-    n[12] = "Scenery";    // trees, rocks, bushes: hit by shots, not by the ground probe
+    n[12] = "Scenery";  // trees, rocks, bushes: hit by shots, not by the ground probe
     n[13] = "Thermal";
     n[14] = "Weapon";
     return n;

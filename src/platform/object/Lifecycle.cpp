@@ -45,9 +45,9 @@ State& S() {
     return state;
 }
 
-bool Building(const GameObject& go) { return go.scene() && go.scene()->isBuilding(); }
-
-
+bool Building(const GameObject& go) {
+    return go.scene() && go.scene()->isBuilding();
+}
 
 void RebuildOrder() {
     State& s = S();
@@ -81,7 +81,6 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform()->children()) CollectSubtree(*child->gameObject(), out);
 }
-
 
 }  // namespace
 
@@ -141,8 +140,10 @@ void Lifecycle::RefreshActive(GameObject& go) {
         for (auto& ref : snapshot) {
             Component* c = ref.get();
             if (!c || go.activeInHierarchy() != now) continue;
-            if (now) Activate(*c);
-            else Deactivate(*c, true);
+            if (now)
+                Activate(*c);
+            else
+                Deactivate(*c, true);
         }
     }
     if (!self) return;
@@ -158,8 +159,10 @@ void Lifecycle::ComponentAdded(Component& c) {
 void Lifecycle::EnabledChanged(Component& c) {
     GameObject* go = c.gameObject();
     if (!go || !go->activeInHierarchy() || Building(*go)) return;
-    if (c.enabled()) Activate(c);
-    else Deactivate(c, false);
+    if (c.enabled())
+        Activate(c);
+    else
+        Deactivate(c, false);
 }
 
 void Lifecycle::Awaken(GameObject& root) {
@@ -233,7 +236,9 @@ void Lifecycle::RunLateUpdate() {
     RunPhase(&State::lateList, [](Component& c) { c.LateUpdate(); });
 }
 
-void Lifecycle::MarkOrderDirty() { S().orderDirty = true; }
+void Lifecycle::MarkOrderDirty() {
+    S().orderDirty = true;
+}
 
 void Lifecycle::QueueDestroy(GameObject& object, double delay) {
     DestroyEntry e;
@@ -292,7 +297,8 @@ void Lifecycle::CancelInvokeAll(const Component& component) {
 
 bool Lifecycle::IsInvoking(const Component& component, std::string_view operation) {
     for (const auto& inv : S().invocations)
-        if (!inv.done && inv.key == &component && (operation.empty() || inv.operation == operation)) return true;
+        if (!inv.done && inv.key == &component && (operation.empty() || inv.operation == operation))
+            return true;
     return false;
 }
 
@@ -307,8 +313,10 @@ void Lifecycle::RunInvocations() {
             s.invocations[i].done = true;
             continue;
         }
-        if (s.invocations[i].rate > 0.0) s.invocations[i].at += s.invocations[i].rate;
-        else s.invocations[i].done = true;
+        if (s.invocations[i].rate > 0.0)
+            s.invocations[i].at += s.invocations[i].rate;
+        else
+            s.invocations[i].done = true;
         const std::string operation = s.invocations[i].operation;
         // An inactive object takes no delayed calls; a repeating one stays scheduled.
         if (c->gameObject() && c->gameObject()->activeInHierarchy()) c->CallOperation(operation);

@@ -12,7 +12,7 @@ class GameObject;
 class Scene;
 
 class Lifecycle {
-public:
+  public:
     // Object activation changed (or its parent's): deliver Awake/OnEnable/OnDisable below it.
     static void RefreshActive(GameObject& object);
     // A component was added to an object; awakens it unless its scene is being built.
@@ -43,7 +43,7 @@ public:
 
     static void Reset();
 
-private:
+  private:
     static void Activate(Component& component);
     static void Deactivate(Component& component, bool stopRoutines);
     static void DestroyObjectNow(GameObject& object);

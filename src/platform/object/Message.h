@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class MessageArg {
-public:
+  public:
     using Value = std::variant<std::monostate, bool, int, float, std::string, Vec3, Handle>;
 
     MessageArg() = default;
@@ -39,7 +39,7 @@ public:
     }
     const Value& value() const { return value_; }
 
-private:
+  private:
     Value value_;
 };
 

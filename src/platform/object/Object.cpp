@@ -79,11 +79,17 @@ void ObjectTable::Release(Handle handle) {
     t.freeList.push_back(handle.index);
 }
 
-size_t ObjectTable::LiveCount() { return TheTable().live; }
+size_t ObjectTable::LiveCount() {
+    return TheTable().live;
+}
 
-const ObjectTable::RemapTable* ObjectTable::ActiveRemap() { return TheTable().remap; }
+const ObjectTable::RemapTable* ObjectTable::ActiveRemap() {
+    return TheTable().remap;
+}
 
-void ObjectTable::SetActiveRemap(const RemapTable* table) { TheTable().remap = table; }
+void ObjectTable::SetActiveRemap(const RemapTable* table) {
+    TheTable().remap = table;
+}
 
 Object::Object() : handle_(ObjectTable::Register(this)) {}
 
@@ -99,6 +105,8 @@ Object::Object(const Object& other) {
     handle_ = ObjectTable::Register(this);
 }
 
-Object::~Object() { ObjectTable::Release(handle_); }
+Object::~Object() {
+    ObjectTable::Release(handle_);
+}
 
 }  // namespace engine

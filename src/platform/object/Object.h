@@ -19,7 +19,7 @@ struct Handle {
 class Object;
 
 class ObjectTable {
-public:
+  public:
     static Object* Lookup(Handle handle);
     static Handle Register(Object* object);
     // A slot claimed ahead of its object (copies of templates remap their references first).
@@ -35,7 +35,7 @@ public:
 };
 
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object: it gets its own slot (the reserved one while a template is copied).
     Object(const Object& other);
@@ -44,13 +44,13 @@ public:
 
     Handle handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const T* object) {
@@ -62,8 +62,7 @@ public:
         return *this;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     static Ref FromHandle(Handle handle) {
         Ref ref;
@@ -88,7 +87,7 @@ public:
     Handle handle() const { return handle_; }
     void reset() { handle_ = {}; }
 
-private:
+  private:
     static Handle Remapped(Handle handle) {
         if (const auto* remap = ObjectTable::ActiveRemap()) {
             auto it = remap->find(handle.index);

@@ -17,7 +17,7 @@ namespace engine {
 class Component;
 
 class OperationTable {
-public:
+  public:
     using Fn = std::function<void(Component&, const MessageArg&)>;
 
     template <class T>
@@ -30,17 +30,21 @@ public:
             [method](Component& c, const MessageArg& arg) { (static_cast<T&>(c).*method)(arg); });
     }
     template <class T, class A>
-        requires(!std::is_same_v<std::decay_t<A>, MessageArg>)
-    void Add(std::string name, void (T::*method)(A)) {
+    requires(!std::is_same_v<std::decay_t<A>, MessageArg>) void Add(std::string name, void (T::*method)(A)) {
         Put(std::move(name), [method](Component& c, const MessageArg& arg) {
             using V = std::decay_t<A>;
-            if constexpr (std::is_same_v<V, bool>) (static_cast<T&>(c).*method)(arg.AsBool());
+            if constexpr (std::is_same_v<V, bool>)
+                (static_cast<T&>(c).*method)(arg.AsBool());
             else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
                 (static_cast<T&>(c).*method)(static_cast<V>(arg.AsInt()));
-            else if constexpr (std::is_floating_point_v<V>) (static_cast<T&>(c).*method)(static_cast<V>(arg.AsFloat()));
-            else if constexpr (std::is_same_v<V, std::string>) (static_cast<T&>(c).*method)(arg.AsString());
-            else if constexpr (std::is_same_v<V, Vec3>) (static_cast<T&>(c).*method)(arg.AsVec3());
-            else static_assert(sizeof(V) == 0, "unsupported operation argument type");
+            else if constexpr (std::is_floating_point_v<V>)
+                (static_cast<T&>(c).*method)(static_cast<V>(arg.AsFloat()));
+            else if constexpr (std::is_same_v<V, std::string>)
+                (static_cast<T&>(c).*method)(arg.AsString());
+            else if constexpr (std::is_same_v<V, Vec3>)
+                (static_cast<T&>(c).*method)(arg.AsVec3());
+            else
+                static_assert(sizeof(V) == 0, "unsupported operation argument type");
         });
     }
     void AddFunction(std::string name, Fn fn) { Put(std::move(name), std::move(fn)); }
@@ -51,7 +55,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     void Put(std::string name, Fn fn) {
         for (auto& [n, f] : entries_) {
             if (n == name) {  // a derived type replaces its base's operation of the same name

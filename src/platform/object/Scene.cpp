@@ -20,7 +20,9 @@ Scene::~Scene() {
     while (!objects_.empty()) objects_.pop_back();
 }
 
-double Scene::timeSinceLoad() const { return Time::time() - loadedAt_; }
+double Scene::timeSinceLoad() const {
+    return Time::time() - loadedAt_;
+}
 
 void Scene::Own(std::unique_ptr<GameObject> object, bool asRoot) {
     if (asRoot) roots_.push_back(object.get());
@@ -37,12 +39,16 @@ std::unique_ptr<GameObject> Scene::Disown(GameObject* object) {
     return owned;
 }
 
-void Scene::RemoveRoot(GameObject* object) { std::erase(roots_, object); }
+void Scene::RemoveRoot(GameObject* object) {
+    std::erase(roots_, object);
+}
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
     if (!callback) return;
-    if (done_) callback(*this);
-    else callbacks_.push_back(std::move(callback));
+    if (done_)
+        callback(*this);
+    else
+        callbacks_.push_back(std::move(callback));
 }
 
 void AsyncOperation::Complete() {
@@ -151,9 +157,13 @@ Scene* SceneManager::Finish(PendingOp& p) {
     return scene;
 }
 
-void SceneManager::Register(std::string name, Builder builder) { M().builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    M().builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return M().builders.find(name) != M().builders.end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return M().builders.find(name) != M().builders.end();
+}
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
@@ -221,7 +231,9 @@ Scene* SceneManager::CreateScene(std::string name) {
     return raw;
 }
 
-Scene* SceneManager::GetActiveScene() { return M().active; }
+Scene* SceneManager::GetActiveScene() {
+    return M().active;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !scene->isLoaded() || scene->isPersistent()) return false;
@@ -235,7 +247,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(M().scenes.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(M().scenes.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& scenes = M().scenes;
@@ -257,9 +271,13 @@ Scene* SceneManager::PersistentScene() {
     return m.persistent;
 }
 
-Scene* SceneManager::SceneBeingBuilt() { return M().building; }
+Scene* SceneManager::SceneBeingBuilt() {
+    return M().building;
+}
 
-bool SceneManager::HasPendingOperations() { return !M().pending.empty(); }
+bool SceneManager::HasPendingOperations() {
+    return !M().pending.empty();
+}
 
 void SceneManager::VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
     for (auto& s : M().scenes) {
@@ -276,8 +294,10 @@ void SceneManager::ProcessPending() {
         PendingOp& p = m.pending.front();
         if (p.unload) {
             Scene* scene = GetSceneByName(p.name);
-            if (scene && !scene->isPersistent()) UnloadNow(scene);
-            else p.op->failed_ = true;
+            if (scene && !scene->isPersistent())
+                UnloadNow(scene);
+            else
+                p.op->failed_ = true;
             auto op = p.op;
             m.pending.pop_front();
             op->Complete();

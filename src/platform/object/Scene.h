@@ -17,7 +17,7 @@ class GameObject;
 class SceneManager;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -32,7 +32,7 @@ public:
     // Seconds of game time since this scene finished loading.
     double timeSinceLoad() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class SceneManager;
@@ -56,7 +56,7 @@ private:
 // What a scene builder gets: the scene to fill, and a way to spread the rest of the work over
 // later frames of an asynchronous load (a synchronous load runs every step at once).
 class SceneBuild {
-public:
+  public:
     Scene& scene;
     void Then(std::function<void()> step) { steps.push_back(std::move(step)); }
 
@@ -65,7 +65,7 @@ public:
 };
 
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
@@ -75,7 +75,7 @@ public:
     // Called once when the operation is done; added after it is done, it runs at once.
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
 
-private:
+  private:
     friend class SceneManager;
     void Complete();
 
@@ -89,7 +89,7 @@ private:
 enum class LoadSceneMode { Single, Additive };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(SceneBuild&)>;
 
     static void Register(std::string name, Builder builder);
@@ -126,7 +126,7 @@ public:
 
     struct PendingOp;  // internal
 
-private:
+  private:
     static void UnloadNow(Scene* scene);
     static void RunSteps(PendingOp& p, bool all);
     static void Begin(PendingOp& p);

@@ -14,8 +14,12 @@
 namespace engine {
 namespace {
 
-Quat FromEuler(Vec3 degrees) { return math::Euler(degrees); }
-Vec3 ToEuler(Quat q) { return math::ToEuler(q); }
+Quat FromEuler(Vec3 degrees) {
+    return math::Euler(degrees);
+}
+Vec3 ToEuler(Quat q) {
+    return math::ToEuler(q);
+}
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -24,11 +28,21 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; }
-void Transform::SetLocalEulerAngles(Vec3 degrees) { localRotation_ = FromEuler(degrees); }
+Vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+}
+void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = FromEuler(degrees);
+}
 
 Mat4 Transform::localToWorldMatrix() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -36,46 +50,74 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+Vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
 void Transform::SetRotation(Quat q) {
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
 
-void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
+void Transform::SetEulerAngles(Vec3 degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-Vec3 Transform::forward() const { return rotation() * Vec3(0, 0, -1); }
-Vec3 Transform::right() const { return rotation() * Vec3(1, 0, 0); }
-Vec3 Transform::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 Transform::forward() const {
+    return rotation() * Vec3(0, 0, -1);
+}
+Vec3 Transform::right() const {
+    return rotation() * Vec3(1, 0, 0);
+}
+Vec3 Transform::up() const {
+    return rotation() * Vec3(0, 1, 0);
+}
 
 void Transform::SetForward(Vec3 direction) {
     if (glm::length(direction) < 1e-6f) return;
     LookAt(position() + direction);
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::TransformDirection(Vec3 d) const { return rotation() * d; }
-Vec3 Transform::InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
-Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1.0f));
+}
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
+}
+Vec3 Transform::TransformDirection(Vec3 d) const {
+    return rotation() * d;
+}
+Vec3 Transform::InverseTransformDirection(Vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vec3 Transform::TransformVector(Vec3 v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0.0f));
+}
 
 void Transform::Translate(Vec3 delta, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
@@ -83,15 +125,19 @@ void Transform::Translate(Vec3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
     const Quat r = FromEuler(eulerDegrees);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::Rotate(Vec3 axis, float degrees, Space relativeTo) {
     if (glm::length(axis) < 1e-6f) return;
     const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * r);
-    else SetRotation(r * rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -106,11 +152,14 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
     if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
     Vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = std::abs(dir.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f)
+        up = std::abs(dir.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
     SetRotation(math::LookRotation(dir, up));
 }
 
-void Transform::LookAt(const Transform& target, Vec3 worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, Vec3 worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 Transform* Transform::root() const {
     const Transform* t = this;
@@ -173,8 +222,12 @@ void Transform::SetSiblingIndex(int index) {
     Lifecycle::MarkOrderDirty();
 }
 
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
@@ -201,8 +254,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             go->scene_ = toScene;
         }
     }
-    if (newParent) newParent->children_.push_back(this);
-    else toScene->roots_.push_back(self);
+    if (newParent)
+        newParent->children_.push_back(this);
+    else
+        toScene->roots_.push_back(self);
 
     if (worldPositionStays) {
         SetPosition(worldPos);

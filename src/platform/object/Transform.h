@@ -17,7 +17,7 @@ class Scene;
 enum class Space { Self, World };
 
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
 
     // Local placement, relative to the parent.
@@ -76,7 +76,7 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend GameObject* CloneHierarchy(const GameObject&, Scene*);

@@ -609,7 +609,8 @@ void AddBuiltIns(Registry& r) {
     add(additive, Prelude::Mesh, false);
 
     // Screen passes draw over everything, from both sides, without touching depth.
-    auto screenPass = [&](const char* name, const char* vs, const char* fs, BlendMode blend, Prelude prelude) {
+    auto screenPass = [&](const char* name, const char* vs, const char* fs, BlendMode blend,
+                          Prelude prelude) {
         auto pass = make(name, vs, fs);
         pass->blend = blend;
         pass->depthTest = DepthTest::Always;

@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Debug, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Debug(std::string_view message);

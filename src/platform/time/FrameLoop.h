@@ -15,7 +15,7 @@ namespace engine {
 enum class FramePhase { Input, Physics, Tween, Animation, Render, EndOfFrame };
 
 class FrameLoop {
-public:
+  public:
     using Hook = std::function<void(double deltaSeconds)>;
 
     // Physics hooks get the fixed step; the others the scaled frame time (Input and Render: real).

@@ -74,13 +74,20 @@ void ResumeEntry(Entry& e) {
 bool Ready(const Entry& e) {
     const RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
-        case WaitKind::None: return true;
-        case WaitKind::Seconds: return Time::frameCount() >= w.frame && Time::time() >= w.until;
-        case WaitKind::RealSeconds: return Time::frameCount() >= w.frame && Time::unscaledTime() >= w.until;
-        case WaitKind::NextFrame: return Time::frameCount() >= w.frame;
-        case WaitKind::EndOfFrame: return false;
-        case WaitKind::Until: return w.condition && w.condition();
-        case WaitKind::Routine: return FindEntry(w.routineId) == nullptr;
+        case WaitKind::None:
+            return true;
+        case WaitKind::Seconds:
+            return Time::frameCount() >= w.frame && Time::time() >= w.until;
+        case WaitKind::RealSeconds:
+            return Time::frameCount() >= w.frame && Time::unscaledTime() >= w.until;
+        case WaitKind::NextFrame:
+            return Time::frameCount() >= w.frame;
+        case WaitKind::EndOfFrame:
+            return false;
+        case WaitKind::Until:
+            return w.condition && w.condition();
+        case WaitKind::Routine:
+            return FindEntry(w.routineId) == nullptr;
     }
     return false;
 }
@@ -127,7 +134,9 @@ void Routine::await_suspend(Handle waiting) {
     SetWait(waiting, WaitKind::Routine, 0.0, 0, {}, child.id);
 }
 
-bool RoutineHandle::await_ready() const noexcept { return !RoutineScheduler::IsRunning(*this); }
+bool RoutineHandle::await_ready() const noexcept {
+    return !RoutineScheduler::IsRunning(*this);
+}
 
 void RoutineHandle::await_suspend(Routine::Handle waiting) const {
     SetWait(waiting, WaitKind::Routine, 0.0, 0, {}, id);
@@ -146,7 +155,9 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     SetWait(h, WaitKind::NextFrame, 0.0, Time::frameCount() + 1);
 }
 
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { SetWait(h, WaitKind::EndOfFrame); }
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+    SetWait(h, WaitKind::EndOfFrame);
+}
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
     SetWait(h, WaitKind::Until, 0.0, 0, condition);
@@ -194,7 +205,9 @@ void RoutineScheduler::StopAll(const Component* owner) {
     Compact();
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) { return handle.id != 0 && FindEntry(handle.id) != nullptr; }
+bool RoutineScheduler::IsRunning(RoutineHandle handle) {
+    return handle.id != 0 && FindEntry(handle.id) != nullptr;
+}
 
 size_t RoutineScheduler::Count(const Component* owner) {
     size_t n = 0;
@@ -203,8 +216,12 @@ size_t RoutineScheduler::Count(const Component* owner) {
     return n;
 }
 
-void RoutineScheduler::ResumeAfterUpdate() { ResumePass(false); }
-void RoutineScheduler::ResumeEndOfFrame() { ResumePass(true); }
+void RoutineScheduler::ResumeAfterUpdate() {
+    ResumePass(false);
+}
+void RoutineScheduler::ResumeEndOfFrame() {
+    ResumePass(true);
+}
 
 void RoutineScheduler::Clear() {
     Scheduler& s = S();

@@ -26,14 +26,14 @@ enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until, 
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    double until = 0.0;              // clock value to resume at (Seconds, RealSeconds)
-    int64_t frame = 0;               // earliest frame to resume in
-    std::function<bool()> condition; // Until
-    uint32_t routineId = 0;          // Routine: the routine waited for
+    double until = 0.0;               // clock value to resume at (Seconds, RealSeconds)
+    int64_t frame = 0;                // earliest frame to resume in
+    std::function<bool()> condition;  // Until
+    uint32_t routineId = 0;           // Routine: the routine waited for
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         Component* owner = nullptr;
@@ -73,7 +73,7 @@ public:
     void await_suspend(Handle waiting);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -133,7 +133,7 @@ struct WaitWhile {
 
 // The scheduler behind Component::StartRoutine; the frame loop drives it.
 class RoutineScheduler {
-public:
+  public:
     static RoutineHandle Start(Component* owner, Routine routine);
     static void Stop(RoutineHandle handle);
     static void StopAll(const Component* owner);

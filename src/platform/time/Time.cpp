@@ -26,18 +26,40 @@ Clocks& C() {
 
 }  // namespace
 
-double Time::deltaTime() { return C().inFixed ? C().fixedDelta : C().delta; }
-double Time::unscaledDeltaTime() { return C().unscaledDelta; }
-double Time::time() { return C().inFixed ? C().fixedTime : C().time; }
-double Time::unscaledTime() { return C().unscaledTime; }
-double Time::realtimeSinceStartup() { return C().unscaledTime; }
-double Time::fixedDeltaTime() { return C().fixedDelta; }
-double Time::fixedTime() { return C().fixedTime; }
-int64_t Time::frameCount() { return C().frame; }
-double Time::timeScale() { return C().timeScale; }
-bool Time::inFixedStep() { return C().inFixed; }
+double Time::deltaTime() {
+    return C().inFixed ? C().fixedDelta : C().delta;
+}
+double Time::unscaledDeltaTime() {
+    return C().unscaledDelta;
+}
+double Time::time() {
+    return C().inFixed ? C().fixedTime : C().time;
+}
+double Time::unscaledTime() {
+    return C().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return C().unscaledTime;
+}
+double Time::fixedDeltaTime() {
+    return C().fixedDelta;
+}
+double Time::fixedTime() {
+    return C().fixedTime;
+}
+int64_t Time::frameCount() {
+    return C().frame;
+}
+double Time::timeScale() {
+    return C().timeScale;
+}
+bool Time::inFixedStep() {
+    return C().inFixed;
+}
 
-void Time::SetTimeScale(double scale) { C().timeScale = std::max(0.0, scale); }
+void Time::SetTimeScale(double scale) {
+    C().timeScale = std::max(0.0, scale);
+}
 
 void Time::SetFixedDeltaTime(double step) {
     assert(step > 0.0);
@@ -59,8 +81,12 @@ void Time::BeginFixedStep() {
     c.inFixed = true;
 }
 
-void Time::EndFixedStep() { C().inFixed = false; }
+void Time::EndFixedStep() {
+    C().inFixed = false;
+}
 
-void Time::Reset() { C() = Clocks{}; }
+void Time::Reset() {
+    C() = Clocks{};
+}
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 namespace engine {
 
 class Time {
-public:
-    static double deltaTime();           // scaled duration of this frame (the fixed step inside FixedUpdate)
-    static double unscaledDeltaTime();   // real duration of this frame
-    static double time();                // scaled seconds since start (fixed time inside FixedUpdate)
-    static double unscaledTime();        // real seconds since start
+  public:
+    static double deltaTime();          // scaled duration of this frame (the fixed step inside FixedUpdate)
+    static double unscaledDeltaTime();  // real duration of this frame
+    static double time();               // scaled seconds since start (fixed time inside FixedUpdate)
+    static double unscaledTime();       // real seconds since start
     static double realtimeSinceStartup();
     static double timeSinceLevelLoad();  // scaled seconds since the active scene loaded
     static double fixedDeltaTime();      // 0.02 unless set

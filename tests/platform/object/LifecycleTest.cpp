@@ -44,9 +44,8 @@ TEST_F(LifecycleTest, FramePhasesRunInOrderAndInSceneOrder) {
     Journal().clear();
     Frame(0.02);  // exactly one fixed step
     const std::vector<std::string> expected = {
-        "r1.FixedUpdate", "r2.FixedUpdate", "c.FixedUpdate", "s.FixedUpdate",
-        "r1.Update", "r2.Update", "c.Update", "s.Update",
-        "r1.LateUpdate", "r2.LateUpdate", "c.LateUpdate", "s.LateUpdate"};
+        "r1.FixedUpdate", "r2.FixedUpdate", "c.FixedUpdate", "s.FixedUpdate", "r1.Update",    "r2.Update",
+        "c.Update",       "s.Update",       "r1.LateUpdate", "r2.LateUpdate", "c.LateUpdate", "s.LateUpdate"};
     // Start follows the order of enabling (here: of adding); the phases follow scene order.
     std::vector<std::string> got = Journal();
     std::vector<std::string> starts(got.begin(), got.begin() + 4);

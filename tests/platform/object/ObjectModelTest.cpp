@@ -15,7 +15,7 @@ namespace {
 using ObjectModelTest = EngineTest;
 
 class Target : public Component {
-public:
+  public:
     int hits = 0;
     float lastDamage = 0;
     Ref<Transform> head;  // points into the template; a copy must point into the copy
@@ -190,8 +190,8 @@ TEST_F(ObjectModelTest, EulerAnglesRoundTripInYawPitchRollOrder) {
         {{0, 0, 0}, {0, 0, -1}},
         {{0, 90, 0}, {-1, 0, 0}},
         {{0, 180, 0}, {0, 0, 1}},
-        {{30, 0, 0}, {0, 0.5f, -0.8660254f}},  // positive pitch about +X lifts -Z upwards
-        {{30, 90, 0}, {-0.8660254f, 0.5f, 0}},  // pitch first, then yaw
+        {{30, 0, 0}, {0, 0.5f, -0.8660254f}},          // positive pitch about +X lifts -Z upwards
+        {{30, 90, 0}, {-0.8660254f, 0.5f, 0}},         // pitch first, then yaw
         {{0, 45, 60}, {-0.7071068f, 0, -0.7071068f}},  // roll does not move forward
     };
     for (const auto& c : cases) {
@@ -202,7 +202,8 @@ TEST_F(ObjectModelTest, EulerAnglesRoundTripInYawPitchRollOrder) {
         const Vec3 back = go->transform()->eulerAngles();
         GameObject* again = GameObject::Create("e2");
         again->transform()->SetEulerAngles(back);
-        EXPECT_NEAR(std::abs(glm::dot(again->transform()->rotation(), go->transform()->rotation())), 1.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(again->transform()->rotation(), go->transform()->rotation())), 1.0f,
+                    1e-5f);
     }
 }
 

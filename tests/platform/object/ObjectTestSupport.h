@@ -18,7 +18,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Recorder : public engine::Component {
-public:
+  public:
     std::string label;
     explicit Recorder(std::string l = "r") : label(std::move(l)) {}
     void Awake() override { Journal().push_back(label + ".Awake"); }
@@ -29,7 +29,7 @@ public:
 };
 
 class Updater : public Recorder {
-public:
+  public:
     using Recorder::Recorder;
     int updates = 0;
     void FixedUpdate() override { Journal().push_back(label + ".FixedUpdate"); }
@@ -41,7 +41,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
         Journal().clear();

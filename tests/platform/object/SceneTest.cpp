@@ -38,7 +38,8 @@ TEST_F(SceneTest, AsyncAdditiveLoadReportsProgressThenCompletesOnce) {
     EXPECT_EQ(SceneManager::sceneCount(), 2);
     EXPECT_NE(GameObject::Find("rocks"), nullptr);
     // The whole build woke at once, at the end.
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"terrain.Awake", "terrain.OnEnable", "trees.Awake", "trees.OnEnable"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"terrain.Awake", "terrain.OnEnable", "trees.Awake",
+                                                   "trees.OnEnable"}));
     bool lateCallback = false;
     op->OnCompleted([&](AsyncOperation&) { lateCallback = true; });
     EXPECT_TRUE(lateCallback);
@@ -69,7 +70,8 @@ TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsSurvivors) {
 TEST_F(SceneTest, UnknownSceneIsRefusedAndUnloadRemovesAScene) {
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
     EXPECT_EQ(SceneManager::LoadSceneAsync("Nowhere"), nullptr);
-    SceneManager::Register("Extra", [](SceneBuild&) { GameObject::Create("extra")->AddComponent<Recorder>("x"); });
+    SceneManager::Register("Extra",
+                           [](SceneBuild&) { GameObject::Create("extra")->AddComponent<Recorder>("x"); });
     SceneManager::CreateScene("Main");
     SceneManager::LoadSceneNow("Extra", LoadSceneMode::Additive);
     auto op = SceneManager::UnloadSceneAsync("Extra");

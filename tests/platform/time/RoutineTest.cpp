@@ -11,7 +11,7 @@ namespace {
 using RoutineTest = EngineTest;
 
 class Walker : public Component {
-public:
+  public:
     std::vector<std::string> log;
     bool gate = false;
 
@@ -45,7 +45,9 @@ public:
     }
 };
 
-Walker* MakeWalker() { return GameObject::Create("walker")->AddComponent<Walker>(); }
+Walker* MakeWalker() {
+    return GameObject::Create("walker")->AddComponent<Walker>();
+}
 
 TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWait) {
     Walker* w = MakeWalker();
@@ -67,7 +69,8 @@ TEST_F(RoutineTest, GameTimeWaitsStretchWithTheTimeScaleAndRealTimeWaitsDoNot) {
         for (int i = 0; i < 400; ++i) FrameLoop::Step(1.0 / 60.0);
         std::vector<std::string> expected = {"begin"};
         // Order in the log follows the frames in which each wait ended.
-        if (c.scaledFrame && c.scaledFrame < 30) expected.push_back("scaled " + std::to_string(c.scaledFrame));
+        if (c.scaledFrame && c.scaledFrame < 30)
+            expected.push_back("scaled " + std::to_string(c.scaledFrame));
         expected.push_back("real 30");
         if (c.scaledFrame >= 30) expected.push_back("scaled " + std::to_string(c.scaledFrame));
         EXPECT_EQ(w->log, expected) << "time scale " << c.scale;
