@@ -5,6 +5,7 @@
 #include "platform/object/Scene.h"
 #include "platform/render/QualitySettings.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/RestartScene.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/bot/AutoPlay.h"
@@ -32,6 +33,7 @@ bool RegisterScenes(std::string& error) {
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     RegisterRestartScene();
+    RegisterMenuScene();
     return true;
 }
 
@@ -39,6 +41,7 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
     g_launch = settings;
     // The start sequence picks a quality by memory and applies the stored one; --quality wins.
     if (settings.quality) engine::QualitySettings::PinQualityLevel(*settings.quality);
+    SetStraightIntoLevel(settings.mode.has_value());
     if (!engine::SceneManager::LoadSceneNow(kStartUpScene)) {
         error = "the start-up scene could not be built";
         return false;
@@ -79,7 +82,9 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
         }
     }
     if (settings.mode) controller->SelectedMode = *settings.mode;
-    if (settings.level) controller->SelectedLevel = *settings.level;
+    // A relaunch goes on where the player left off: the frontier level of the mode, whose map the
+    // start sequence loads and whose card the menu shows selected.
+    controller->SelectedLevel = settings.level ? *settings.level : controller->UnlockLevel();
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
     if (settings.autoplay) bot::StartAutoPlay(!settings.headless);
     return true;

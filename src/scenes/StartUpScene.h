@@ -28,9 +28,11 @@ inline constexpr float kStartUpLoadingDelay = 1.0f;  // seconds the splash shows
 
 void BuildStartUpContent(engine::SceneBuild& build);
 
-// Where the start-up screen goes: the menu once it is registered, until then straight into the
-// gameplay scene.
+// Where the start-up screen goes: the menu once it is registered, until then (or when the
+// command line names a level) straight into the gameplay scene.
 std::string StartUpTarget();
+// --level: the start-up screen goes straight into the level, past the menu.
+void SetStraightIntoLevel(bool straight);
 // Where "home" goes from a mission: the menu once it is registered, until then a fresh gameplay
 // scene through "Restart".
 std::string HomeTarget();

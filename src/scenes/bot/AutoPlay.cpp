@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Controller.h"
+#include "menu/UIScreenHandler.h"
 #include "menu/SliderDrag.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
@@ -224,7 +225,10 @@ void AutoPlay::LateUpdate() {
     }
     HX::GameController* mission = HX::GameController::Existing();
     HX::GameplayUI* hud = mission ? mission->gameUI.get() : nullptr;
-    if (!hud) return;
+    if (!hud) {
+        if (now >= nextTap_) Menu();
+        return;
+    }
     if (mission != watched_.get()) {
         watched_ = mission;
         mission->Alert.Add([self = engine::Ref<AutoPlay>(this)](int alert) {
@@ -275,6 +279,25 @@ void AutoPlay::LateUpdate() {
         std::fprintf(stderr, "autoplay: no outcome after %.0f game seconds; giving up\n", giveUpSeconds);
         Report(*mission);
     }
+}
+
+void AutoPlay::Menu() {
+    // Through the menu as a player goes: play, the selected mode, its selected (frontier) card,
+    // and the hunt with the selected rifle.
+    using Screen = HX::UI::UIScreenHandler::ScreenType;
+    const HX::UI::UIScreenHandler* menu = HX::UI::UIScreenHandler::Instance;
+    const HX::Controller* game = HX::Controller::Instance;
+    if (!menu || !game || menu->launching()) return;
+    std::string name;
+    switch (menu->currentScreen) {
+        case Screen::Main: name = "Play"; break;
+        case Screen::Mode: name = "Mode_" + std::to_string(game->SelectedMode); break;
+        case Screen::Level: name = "Card_" + std::to_string(game->SelectedLevel); break;
+        case Screen::Weapon: name = "Next"; break;
+        case Screen::Loading: return;
+        default: name = "Back"; break;
+    }
+    if (auto* button = ButtonNamed(name.c_str())) Tap(*button);
 }
 
 void AutoPlay::Report(HX::GameController& mission) {

@@ -48,6 +48,8 @@ class AutoPlay : public engine::Component {
         engine::Vec2 position{0.0f};  // screen pixels, +y up
     };
 
+    // In the menu: one tap toward the selected level's hunt.
+    void Menu();
     void Hunt(HX::GameController& mission);
     void Steer(raycastfire& sight, engine::Vec3 aimPoint);
     // The line of sight is on the aim point (the zone's centre, led when the animal runs) and
