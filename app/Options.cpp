@@ -18,7 +18,9 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]\n"
            "                [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]\n"
-           "                [--window WxH] [--viewer MAP|ui]\n";
+           "                [--window WxH] [--viewer MAP|ui] [--script FILE]\n"
+           "  --script FILE  plays FILE's steps through the game's own input; exit 0 when it runs to\n"
+           "                 its end, 1 at the first failed step, 2 for a bad script (not with --autoplay)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -105,6 +107,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (a == "--script") {
+            if (!needValue(i, v)) return false;
+            out.script = v;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;
@@ -112,6 +117,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!out.script.empty() && out.autoplay) {
+        error = "--script and --autoplay both drive the game: use one of them";
+        return false;
     }
     return true;
 }

@@ -2,7 +2,7 @@
 // The command line:
 //   stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]
 //            [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]
-//            [--window WxH] [--viewer NAME]
+//            [--window WxH] [--viewer NAME] [--script FILE]
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +24,7 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     std::string viewer;  // a map name, or "ui"
+    std::string script;  // --script FILE: steps played through the game's own input
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -271,6 +271,7 @@ void Controller::SetSettings() {
 
 void Controller::RewardedVideo(AnswerCallback result) {
     customActionVideo = std::move(result);
+    ++videoRequests;
     if (RewardedAdsController* ads = RewardedAdsController::Instance) ads->ShowRewardedAd();
 }
 

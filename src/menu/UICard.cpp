@@ -46,7 +46,8 @@ void UICard::Refresh() {
     const bool isSelected = LevelNO == game->SelectedLevel;
     if (auto* o = locked.get()) o->SetActive(isLocked);
     if (auto* o = selector.get()) o->SetActive(isSelected);
-    if (auto* bg = mainBG.get()) bg->sprite = isLocked ? mainLocked : isSelected ? mainSelected : mainCompleted;
+    if (auto* bg = mainBG.get())
+        bg->sprite = isLocked ? mainLocked : isSelected ? mainSelected : mainCompleted;
     if (auto* bg = blockBG.get())
         bg->sprite = isLocked ? blockLocked : isSelected ? blockSelected : blockCompleted;
     // A card without a picture keeps the size it was given.

@@ -22,8 +22,8 @@ class UICard : public engine::Component {
     int LevelNO = 0;  // position among the sibling cards, taken anew at each show
     engine::Ref<engine::ui::Text> CardName, LevelText, MapName;
     engine::Ref<engine::ui::Image> CardIcon;
-    engine::Ref<engine::GameObject> locked;    // shown past the frontier
-    engine::Ref<engine::GameObject> selector;  // shown on the selected level
+    engine::Ref<engine::GameObject> locked;                   // shown past the frontier
+    engine::Ref<engine::GameObject> selector;                 // shown on the selected level
     engine::Ref<engine::GameObject> WatchVideoToUnlockLevel;  // shared by every card
     engine::Ref<engine::ui::Image> mainBG, blockBG;
     engine::ui::SpritePtr mainSelected, mainCompleted, mainLocked;

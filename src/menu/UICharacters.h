@@ -28,9 +28,9 @@ class UICharacters : public engine::Component {
 
     engine::Ref<engine::GameObject> group;  // holds the display; hidden until a model shows
     std::vector<Model> models;
-    int current = -1;                         // index into models of the model shown; -1 none
-    engine::Ref<engine::GameObject> shown;    // what is on the stage: the model or its one copy
-    float attackDelay = 2.0f;                 // seconds from GameEnd to "Attack"
+    int current = -1;                       // index into models of the model shown; -1 none
+    engine::Ref<engine::GameObject> shown;  // what is on the stage: the model or its one copy
+    float attackDelay = 2.0f;               // seconds from GameEnd to "Attack"
 
     void Awake() override;
     void OnDestroy() override;

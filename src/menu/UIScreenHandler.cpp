@@ -46,14 +46,22 @@ std::string Shortest(float v) {
 
 const char* UIScreenHandler::ScreenName(ScreenType type) {
     switch (type) {
-        case ScreenType::Main: return "Main";
-        case ScreenType::Mode: return "Mode";
-        case ScreenType::Store: return "Store";
-        case ScreenType::Weapon: return "Weapon";
-        case ScreenType::Exit: return "Exit";
-        case ScreenType::Settings: return "Settings";
-        case ScreenType::Loading: return "Loading";
-        case ScreenType::Level: return "Level";
+        case ScreenType::Main:
+            return "Main";
+        case ScreenType::Mode:
+            return "Mode";
+        case ScreenType::Store:
+            return "Store";
+        case ScreenType::Weapon:
+            return "Weapon";
+        case ScreenType::Exit:
+            return "Exit";
+        case ScreenType::Settings:
+            return "Settings";
+        case ScreenType::Loading:
+            return "Loading";
+        case ScreenType::Level:
+            return "Level";
     }
     return "";
 }
@@ -142,6 +150,9 @@ void UIScreenHandler::SetScreen(ScreenType type) {
             // The loading screen waits for the map before it starts its swap.
             if (auto* loading = object->GetComponent<Loading>()) loading->SetEnabled(false);
             clip = screen.elementSound;
+            // A screen still fading out from a moment ago shows anew, so that what redraws on
+            // showing (the level cards) does.
+            if (object->activeSelf()) object->SetActive(false);
             object->SetActive(true);
             StartFade(*object, 1.0f);
         } else if (object->activeSelf()) {
@@ -173,16 +184,19 @@ void UIScreenHandler::StartFade(engine::GameObject& object, float target) {
     if (!group) group = object.AddComponent<engine::ui::CanvasGroup>();
     // One fade per group: a new one stops the one running, so a quick back and forth never
     // leaves a screen half shown or hidden by a late fade.
-    const uint32_t slot = group->handle().index;
-    for (auto it = fades_.begin(); it != fades_.end();) {
+    Replace(fades_, group->handle().index, SetAlpha(group, target));
+}
+
+void UIScreenHandler::Replace(std::vector<Running>& running, uint32_t slot, engine::Routine routine) {
+    for (auto it = running.begin(); it != running.end();) {
         if (it->object == slot) {
             StopRoutine(it->routine);
-            it = fades_.erase(it);
+            it = running.erase(it);
         } else {
             ++it;
         }
     }
-    fades_.push_back({slot, StartRoutine(SetAlpha(group, target))});
+    running.push_back({slot, StartRoutine(std::move(routine))});
 }
 
 engine::Routine UIScreenHandler::SetAlpha(engine::Ref<engine::ui::CanvasGroup> ref, float target) {
@@ -206,14 +220,22 @@ engine::Routine UIScreenHandler::SetAlpha(engine::Ref<engine::ui::CanvasGroup> r
 
 UIScreenHandler::ScreenType UIScreenHandler::BackTarget(ScreenType screen) const {
     switch (screen) {
-        case ScreenType::Main: return ScreenType::Exit;
-        case ScreenType::Mode: return ScreenType::Main;
-        case ScreenType::Store: return prevScreen;
-        case ScreenType::Weapon: return ScreenType::Mode;
-        case ScreenType::Exit: return ScreenType::Main;
-        case ScreenType::Settings: return ScreenType::Main;
-        case ScreenType::Loading: return prevScreen;
-        case ScreenType::Level: return ScreenType::Mode;
+        case ScreenType::Main:
+            return ScreenType::Exit;
+        case ScreenType::Mode:
+            return ScreenType::Main;
+        case ScreenType::Store:
+            return prevScreen;
+        case ScreenType::Weapon:
+            return ScreenType::Mode;
+        case ScreenType::Exit:
+            return ScreenType::Main;
+        case ScreenType::Settings:
+            return ScreenType::Main;
+        case ScreenType::Loading:
+            return prevScreen;
+        case ScreenType::Level:
+            return ScreenType::Mode;
     }
     return ScreenType::Main;
 }
@@ -309,11 +331,14 @@ void UIScreenHandler::OnFreeCash() {
             c->VideoEvent("FreeCash_Fail");
             return;
         }
-        if (ui) ui->AddCash(500);
-        else c->SetCash(c->Cash() + 500);
+        if (ui)
+            ui->AddCash(500);
+        else
+            c->SetCash(c->Cash() + 500);
         if (auto* sound = SoundController::Instance) sound->Click(5);
         c->VideoEvent("FreeCash_Success");
-        c->ShowDialog("Congratulation !", "You Got <color=\"green\">500</color> Cash", "CLAIM", nullptr, true);
+        c->ShowDialog("Congratulation !", "You Got <color=\"green\">500</color> Cash", "CLAIM", nullptr,
+                      true);
     });
 }
 
@@ -345,9 +370,10 @@ void UIScreenHandler::OnWatchVideoUnlockNextLevel() {
         }
         c->VideoEvent("LevelUnlock_Success");
         if (after > before)
-            c->ShowDialog("Congratulation !",
-                          "Level Number <color=\"green\">" + std::to_string(after + 1) + "</color> Is Unlocked",
-                          "CONTINUE", nullptr, false);
+            c->ShowDialog(
+                "Congratulation !",
+                "Level Number <color=\"green\">" + std::to_string(after + 1) + "</color> Is Unlocked",
+                "CONTINUE", nullptr, false);
     });
 }
 
@@ -394,8 +420,13 @@ void UIScreenHandler::SetMode() {
         t->SetLocalScale(engine::Vec3(selected ? 0.9f : 0.8f));
     }
     if (auto* content = ViewContainer.get()) {
+        // As many cards as the mode has levels; the rest are hidden, never wrapped round.
+        const int levels = static_cast<int>(game->getCurrentMode().Levels.size());
+        engine::Transform* list = content->gameObject()->transform();
+        for (int i = 0; i < list->childCount(); ++i) list->GetChild(i)->gameObject()->SetActive(i < levels);
         const int level = game->SelectedLevel;
-        content->SetAnchoredPosition(level > 2 ? engine::Vec2(-400.0f * (level - 2), 0.0f) : engine::Vec2(0.0f));
+        content->SetAnchoredPosition(level > 2 ? engine::Vec2(-400.0f * (level - 2), 0.0f)
+                                               : engine::Vec2(0.0f));
     }
 }
 
@@ -470,7 +501,8 @@ void UIScreenHandler::UpdateEeconomy(int index) {
             if (auto* t = rankText.get()) t->text = std::to_string(game->Rank());
             const int required = game->RequiredXps();
             StartFill(xpsProgress.get(), required > 0 ? static_cast<float>(game->Xps()) / required : 0.0f);
-            if (auto* t = xpsText.get()) t->text = "XPS :" + TwoDigits(game->Xps()) + "/" + TwoDigits(required);
+            if (auto* t = xpsText.get())
+                t->text = "XPS :" + TwoDigits(game->Xps()) + "/" + TwoDigits(required);
             break;
         }
         case 4:
@@ -483,16 +515,7 @@ void UIScreenHandler::UpdateEeconomy(int index) {
 
 void UIScreenHandler::StartFill(engine::ui::Image* image, float value) {
     if (!image) return;
-    const uint32_t slot = image->handle().index;
-    for (auto it = fills_.begin(); it != fills_.end();) {
-        if (it->object == slot) {
-            StopRoutine(it->routine);
-            it = fills_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    fills_.push_back({slot, StartRoutine(Fill(image, value))});
+    Replace(fills_, image->handle().index, Fill(image, value));
 }
 
 engine::Routine UIScreenHandler::Fill(engine::Ref<engine::ui::Image> ref, float value) {

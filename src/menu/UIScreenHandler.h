@@ -64,7 +64,7 @@ class UIScreenHandler : public engine::Component {
     engine::Ref<engine::ui::Text> cashText, goldText, rankText, xpsText;
     engine::Ref<engine::ui::Image> energyProgress;  // under an animator that plays "Use"
     engine::Ref<engine::ui::Image> xpsProgress;
-    engine::Ref<engine::GameObject> blocker;  // full-screen input blocker
+    engine::Ref<engine::GameObject> blocker;      // full-screen input blocker
     engine::Ref<engine::GameObject> rewardClaim;  // the daily popup's place; skipped while empty
     engine::Ref<DialogBox> GetDialogBox;          // the general notice box (Controller::ShowDialog)
     engine::Ref<DialogBox> NotEnoughCash;         // the weapon shop's low-cash box
@@ -73,18 +73,18 @@ class UIScreenHandler : public engine::Component {
     ScreenType currentScreen = ScreenType::Exit;  // Exit at creation, so that the first Main acts
     engine::AudioClipPtr clip;                    // elementSound of the current screen
     engine::Ref<engine::GameObject> currentObject;
-    engine::Ref<engine::ui::Canvas> myCanvas;     // found on first use
-    engine::Ref<engine::Camera> menuCamera;       // the camera over the map
+    engine::Ref<engine::ui::Canvas> myCanvas;        // found on first use
+    engine::Ref<engine::Camera> menuCamera;          // the camera over the map
     engine::Ref<engine::GameObject> InterstetialAd;  // activating it shows one interstitial
     engine::Ref<engine::GameObject> bannerAdsCaller;
     std::vector<engine::Ref<engine::ui::Text>> RemoveAdsVideosText;  // "1/3"
     engine::Ref<engine::GameObject> DinoUnlock;                      // lock overlay of the dinosaur mode
-    std::vector<engine::Ref<engine::GameObject>> Modes;  // a button per mode; first child: highlight
+    std::vector<engine::Ref<engine::GameObject>> Modes;    // a button per mode; first child: highlight
     engine::Ref<engine::ui::RectTransform> ViewContainer;  // the level list's scrolling content
     // Addresses (scene settings).
     std::string moreGamesURL;
     std::string privacyPolicyURL;
-    std::string storeURL;  // the store's app-details address; "?id=" + the app's identifier follows
+    std::string storeURL;      // the store's app-details address; "?id=" + the app's identifier follows
     float startDelay = 0.2f;   // seconds before Main shows
     float launchDelay = 2.0f;  // seconds between the launch tap and the loading screen
 
@@ -148,6 +148,8 @@ class UIScreenHandler : public engine::Component {
         engine::RoutineHandle routine;
     };
     std::vector<Running> fades_, fills_;  // one fade per canvas group, one fill per gauge
+    // Stops the routine running for `slot` in the list, if any, and starts `routine` in its place.
+    void Replace(std::vector<Running>& running, uint32_t slot, engine::Routine routine);
     bool launching_ = false;
 };
 

@@ -31,7 +31,11 @@ void DialogBox::Show(const std::string& newTitle, const std::string& newMsg,
     isShown = true;
     closing = false;
     ++showCount;
-    if (engine::GameObject* p = Panel()) p->SetActive(true);
+    if (engine::GameObject* p = Panel()) {
+        p->SetActive(true);
+        // Each notice opens anew, also after a closing animation left the box faded out.
+        if (auto* animator = p->GetComponent<engine::Animator>()) animator->Play("Open", 0, 0.0f);
+    }
 }
 
 void DialogBox::OnButtonCall(bool value) {

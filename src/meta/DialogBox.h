@@ -29,8 +29,8 @@ class DialogBox : public engine::Component {
     engine::Ref<engine::ui::Text> Msg;
     engine::Ref<engine::ui::Text> ButtonTitle;
     engine::Ref<engine::ui::Image> Icon;
-    engine::ui::SpritePtr coinsIcon;   // cash notices
-    engine::ui::SpritePtr LevelsIcon;  // every other notice
+    engine::ui::SpritePtr coinsIcon;        // cash notices
+    engine::ui::SpritePtr LevelsIcon;       // every other notice
     engine::Ref<engine::GameObject> panel;  // what Show opens and Hide closes; this object when empty
 
     // What the box shows now (the labels follow when they are set).

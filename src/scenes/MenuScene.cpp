@@ -66,20 +66,22 @@ ui::Image* Picture(const std::string& name, ui::RectTransform* parent, ui::Sprit
     return image;
 }
 
-ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::string& text, int size, Color color,
-                ui::TextAnchor align, Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
+ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::string& text, int size,
+                Color color, ui::TextAnchor align, Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
     ui::Text* label = ui::CreateText(name, parent, text, size, color, align, anchor, position, box);
     label->raycastTarget = false;
     if (bold) label->fontStyle = ui::FontStyle::Bold;
     return label;
 }
 
-ui::Button* TextButton(const std::string& name, ui::RectTransform* parent, const std::string& caption, Color color,
-                       Vec2 anchor, Vec2 position, Vec2 size, int fontSize = 44, ui::SpritePtr icon = nullptr) {
-    ui::Button* button =
-        ui::CreateButton(name, parent, ui::UiSprites::Button(), color, caption, anchor, position, size, fontSize);
+ui::Button* TextButton(const std::string& name, ui::RectTransform* parent, const std::string& caption,
+                       Color color, Vec2 anchor, Vec2 position, Vec2 size, int fontSize = 44,
+                       ui::SpritePtr icon = nullptr) {
+    ui::Button* button = ui::CreateButton(name, parent, ui::UiSprites::Button(), color, caption, anchor,
+                                          position, size, fontSize);
     if (auto* image = button->gameObject()->GetComponent<ui::Image>()) image->type = ui::Image::Type::Sliced;
-    if (auto* text = button->gameObject()->GetComponentInChildren<ui::Text>(true)) text->fontStyle = ui::FontStyle::Bold;
+    if (auto* text = button->gameObject()->GetComponentInChildren<ui::Text>(true))
+        text->fontStyle = ui::FontStyle::Bold;
     if (icon) {
         Picture("Icon", ui::RectTransform::Of(button->gameObject()), std::move(icon), kInk, {0.0f, 0.5f},
                 {size.y * 0.6f, 0}, {size.y * 0.55f, size.y * 0.55f});
@@ -91,15 +93,16 @@ ui::Button* TextButton(const std::string& name, ui::RectTransform* parent, const
 
 ui::Button* RoundButton(const std::string& name, ui::RectTransform* parent, ui::SpritePtr icon, Color color,
                         Vec2 anchor, Vec2 position, float diameter) {
-    ui::Button* button =
-        ui::CreateButton(name, parent, ui::UiSprites::Disc(), color, "", anchor, position, {diameter, diameter});
+    ui::Button* button = ui::CreateButton(name, parent, ui::UiSprites::Disc(), color, "", anchor, position,
+                                          {diameter, diameter});
     Picture("Icon", ui::RectTransform::Of(button->gameObject()), std::move(icon), kInk, {0.5f, 0.5f}, {0, 0},
             {diameter * 0.5f, diameter * 0.5f});
     return button;
 }
 
 ui::RectTransform* Window(const std::string& name, ui::RectTransform* parent, Vec2 position, Vec2 size) {
-    return Picture(name, parent, ui::UiSprites::Panel(), kPanel, {0.5f, 0.5f}, position, size, true)->rectTransform();
+    return Picture(name, parent, ui::UiSprites::Panel(), kPanel, {0.5f, 0.5f}, position, size, true)
+        ->rectTransform();
 }
 
 template <class T, class... A>
@@ -109,8 +112,8 @@ void OnClick(ui::Button* button, T* target, void (T::*handler)(A...), A... args)
     });
 }
 
-ui::RectTransform* AddScreen(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas, Type type, const char* name,
-                             bool topBar = true) {
+ui::RectTransform* AddScreen(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas, Type type,
+                             const char* name, bool topBar = true) {
     ui::RectTransform* screen = ui::CreateStretched(std::string(name) + "Screen", canvas);
     screen->gameObject()->AddComponent<ui::CanvasGroup>()->alpha = 0.0f;
     screen->gameObject()->SetActive(false);
@@ -127,7 +130,8 @@ void Heading(ui::RectTransform* screen, const std::string& text) {
     ui::RectTransform* strip =
         Picture("HeadingBack", screen, ui::UiSprites::Panel(), kPanel, {0.5f, 1.0f}, {0, -200}, {760, 96})
             ->rectTransform();
-    Label("Heading", strip, text, 60, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {740, 90}, true);
+    Label("Heading", strip, text, 60, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {740, 90},
+          true);
 }
 
 // ---- Animations ----
@@ -177,7 +181,8 @@ class MenuCamera : public engine::Component {
         engine::Transform* t = gameObject()->transform();
         t->SetPosition({view.x, ground + view.height, view.z});
         t->LookAt(engine::Vec3(view.lookX, lookGround + view.lookHeight, view.lookZ));
-        if (auto* camera = gameObject()->GetComponent<engine::Camera>()) camera->fieldOfView = view.fieldOfView;
+        if (auto* camera = gameObject()->GetComponent<engine::Camera>())
+            camera->fieldOfView = view.fieldOfView;
     }
 };
 
@@ -211,8 +216,8 @@ class WeaponLabel : public engine::Component {
 // ---- Parts of the menu ----
 
 void AddTopBar(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
-    ui::Image* bar = Picture("TopBar", canvas, nullptr, Color(0.02f, 0.03f, 0.03f, 0.72f), {0.5f, 1.0f}, {0, 0},
-                             {100, 130}, true);
+    ui::Image* bar = Picture("TopBar", canvas, nullptr, Color(0.02f, 0.03f, 0.03f, 0.72f), {0.5f, 1.0f},
+                             {0, 0}, {100, 130}, true);
     ui::RectTransform* top = bar->rectTransform();
     top->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top->SetPivot({0.5f, 1.0f});
@@ -228,13 +233,14 @@ void AddTopBar(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 
     // Rank badge and the experience gauge.
     Picture("RankIcon", top, ui::UiSprites::Rank(), kGold, {0.0f, 0.5f}, {220, 0}, {84, 84});
-    menu.rankText = Label("RankText", top, "1", 40, Color(0.1f, 0.08f, 0.02f, 1.0f), ui::TextAnchor::MiddleCenter,
-                          {0.0f, 0.5f}, {220, -2}, {80, 60}, true);
+    menu.rankText = Label("RankText", top, "1", 40, Color(0.1f, 0.08f, 0.02f, 1.0f),
+                          ui::TextAnchor::MiddleCenter, {0.0f, 0.5f}, {220, -2}, {80, 60}, true);
     ui::RectTransform* xpsBack =
-        Picture("XpsBack", top, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f), {0.0f, 0.5f}, {460, -18},
-                {340, 30})
+        Picture("XpsBack", top, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f), {0.0f, 0.5f},
+                {460, -18}, {340, 30})
             ->rectTransform();
-    ui::Image* xps = Picture("XpsProgress", xpsBack, ui::UiSprites::Bar(), kGold, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    ui::Image* xps =
+        Picture("XpsProgress", xpsBack, ui::UiSprites::Bar(), kGold, {0.5f, 0.5f}, {0, 0}, {100, 100});
     xps->rectTransform()->Stretch();
     xps->type = ui::Image::Type::Filled;
     xps->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -253,8 +259,8 @@ void AddTopBar(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         Picture("EnergyBack", energy, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f), {0.0f, 0.5f},
                 {210, 0}, {260, 34})
             ->rectTransform();
-    ui::Image* fill = Picture("EnergyProgress", energyBack, ui::UiSprites::Bar(), Color(0.40f, 0.80f, 0.95f, 1.0f),
-                              {0.5f, 0.5f}, {0, 0}, {100, 100});
+    ui::Image* fill = Picture("EnergyProgress", energyBack, ui::UiSprites::Bar(),
+                              Color(0.40f, 0.80f, 0.95f, 1.0f), {0.5f, 0.5f}, {0, 0}, {100, 100});
     fill->rectTransform()->Stretch();
     fill->type = ui::Image::Type::Filled;
     fill->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -267,9 +273,10 @@ void AddTopBar(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         ui::RectTransform* back = Picture(std::string(name) + "Back", top, ui::UiSprites::Panel(), kControl,
                                           {1.0f, 0.5f}, {x, 0}, {300, 84})
                                       ->rectTransform();
-        Picture(std::string(name) + "Icon", back, std::move(icon), Color::White(), {0.0f, 0.5f}, {44, 0}, {64, 64});
-        return Label(std::string(name) + "Text", back, "0", 42, kInk, ui::TextAnchor::MiddleRight, {1.0f, 0.5f},
-                     {-120, 0}, {210, 70}, true);
+        Picture(std::string(name) + "Icon", back, std::move(icon), Color::White(), {0.0f, 0.5f}, {44, 0},
+                {64, 64});
+        return Label(std::string(name) + "Text", back, "0", 42, kInk, ui::TextAnchor::MiddleRight,
+                     {1.0f, 0.5f}, {-120, 0}, {210, 70}, true);
     };
     menu.cashText = balance("Cash", ui::UiSprites::Cash(), -560);
     menu.goldText = balance("Gold", ui::UiSprites::Gold(), -230);
@@ -280,29 +287,29 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* title =
         Picture("TitleBack", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 0.5f}, {520, 120}, {840, 300})
             ->rectTransform();
-    Label("Title", title, "STAGMIRE", 150, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 30}, {820, 170},
-          true);
-    Label("Subtitle", title, "THE HUNTING SEASON IS OPEN", 38, kGold, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-          {0, -90}, {820, 60});
+    Label("Title", title, "STAGMIRE", 120, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 30},
+          {820, 170}, true);
+    Label("Subtitle", title, "THE HUNTING SEASON IS OPEN", 38, kGold, ui::TextAnchor::MiddleCenter,
+          {0.5f, 0.5f}, {0, -90}, {820, 60});
 
-    ui::Button* play = TextButton("Play", screen, "PLAY", kMoss, {1.0f, 0.5f}, {-380, 200}, {560, 150}, 72,
-                                  hud::PlayIcon());
+    ui::Button* play =
+        TextButton("Play", screen, "PLAY", kMoss, {1.0f, 0.5f}, {-380, 200}, {560, 150}, 72, hud::PlayIcon());
     OnClick(play, &menu, &HX::UI::UIScreenHandler::OnPlayButton);
-    ui::Button* store = TextButton("Store", screen, "STORE", kControl, {1.0f, 0.5f}, {-380, 30}, {560, 110}, 46,
-                                   ui::UiSprites::Gold());
+    ui::Button* store = TextButton("Store", screen, "STORE", kControl, {1.0f, 0.5f}, {-380, 30}, {560, 110},
+                                   46, ui::UiSprites::Gold());
     OnClick(store, &menu, &HX::UI::UIScreenHandler::OnStoreButton);
-    ui::Button* settings = TextButton("Settings", screen, "SETTINGS", kControl, {1.0f, 0.5f}, {-380, -100},
-                                      {560, 110}, 46);
+    ui::Button* settings =
+        TextButton("Settings", screen, "SETTINGS", kControl, {1.0f, 0.5f}, {-380, -100}, {560, 110}, 46);
     OnClick(settings, &menu, &HX::UI::UIScreenHandler::OnSettingsButton);
-    ui::Button* cash = TextButton("FreeCash", screen, "FREE CASH", Color(0.20f, 0.42f, 0.20f, 0.95f), {1.0f, 0.5f},
-                                  {-520, -230}, {280, 100}, 34, ui::UiSprites::Cash());
+    ui::Button* cash = TextButton("FreeCash", screen, "FREE CASH", Color(0.20f, 0.42f, 0.20f, 0.95f),
+                                  {1.0f, 0.5f}, {-520, -230}, {280, 100}, 34, ui::UiSprites::Cash());
     OnClick(cash, &menu, &HX::UI::UIScreenHandler::OnFreeCash);
-    ui::Button* ads = TextButton("RemoveAds", screen, "NO ADS", Color(0.45f, 0.22f, 0.14f, 0.95f), {1.0f, 0.5f},
-                                 {-240, -230}, {280, 100}, 34);
+    ui::Button* ads = TextButton("RemoveAds", screen, "NO ADS", Color(0.45f, 0.22f, 0.14f, 0.95f),
+                                 {1.0f, 0.5f}, {-240, -230}, {280, 100}, 34);
     OnClick(ads, &menu, &HX::UI::UIScreenHandler::OnRemoveAdsButton);
-    menu.RemoveAdsVideosText.push_back(Label("RemoveAdsVideos", ui::RectTransform::Of(ads->gameObject()), "0/3", 28,
-                                             kGold, ui::TextAnchor::MiddleCenter, {1.0f, 1.0f}, {-20, -2},
-                                             {90, 40}, true));
+    menu.RemoveAdsVideosText.push_back(Label("RemoveAdsVideos", ui::RectTransform::Of(ads->gameObject()),
+                                             "0/3", 28, kGold, ui::TextAnchor::MiddleCenter, {1.0f, 1.0f},
+                                             {-20, -2}, {90, 40}, true));
 
     // Small links along the bottom.
     struct Link {
@@ -313,9 +320,10 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     const Link links[] = {{"MoreGames", "MORE GAMES", &HX::UI::UIScreenHandler::OnMoreGamesButton},
                           {"Privacy", "PRIVACY", &HX::UI::UIScreenHandler::OnPrivacyPolicyButton},
                           {"RateUs", "RATE US", &HX::UI::UIScreenHandler::OnRateUsClick}};
-    float x = -640.0f;
+    float x = -900.0f;
     for (const Link& link : links) {
-        ui::Button* b = TextButton(link.name, screen, link.caption, kControl, {1.0f, 0.0f}, {x, 90}, {250, 80}, 30);
+        ui::Button* b =
+            TextButton(link.name, screen, link.caption, kControl, {1.0f, 0.0f}, {x, 90}, {250, 80}, 30);
         OnClick(b, &menu, link.handler);
         x += 260.0f;
     }
@@ -328,31 +336,31 @@ void AddMode(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     const int count = game ? static_cast<int>(game->data.Modes.size()) : 0;
     for (int i = 0; i < count; ++i) {
         const float x = (i - (count - 1) * 0.5f) * 720.0f;
-        ui::Button* button = ui::CreateButton("Mode_" + std::to_string(i), screen, ui::UiSprites::Panel(), kPanel, "",
-                                              {0.5f, 0.5f}, {x, -40}, {660, 600});
+        ui::Button* button = ui::CreateButton("Mode_" + std::to_string(i), screen, ui::UiSprites::Panel(),
+                                              kPanel, "", {0.5f, 0.5f}, {x, -40}, {660, 600});
         ui::RectTransform* rect = ui::RectTransform::Of(button->gameObject());
         // First child: the highlight of the selected mode.
-        ui::Image* highlight = Picture("Highlight", rect, ui::UiSprites::Panel(), kGold, {0.5f, 0.5f}, {0, 0},
-                                       {700, 640});
+        ui::Image* highlight =
+            Picture("Highlight", rect, ui::UiSprites::Panel(), kGold, {0.5f, 0.5f}, {0, 0}, {700, 640});
         highlight->gameObject()->SetActive(false);
         Picture("Frame", rect, ui::UiSprites::Panel(), Color(0.05f, 0.07f, 0.06f, 1.0f), {0.5f, 0.5f}, {0, 0},
                 {660, 600});
         Picture("Picture", rect, menu::ModePicture(i), Color::White(), {0.5f, 0.5f}, {0, 60}, {600, 420})
             ->preserveAspect = false;
-        Label("Name", rect, game->data.Modes[i].Name, 56, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 70},
-              {620, 80}, true);
+        Label("Name", rect, game->data.Modes[i].Name, 56, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f},
+              {0, 70}, {620, 80}, true);
         Label("Levels", rect, std::to_string(game->data.Modes[i].Levels.size()) + " LEVELS", 32, kDim,
               ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 24}, {620, 44});
         OnClick(button, &menu, &HX::UI::UIScreenHandler::OnModeClick, i);
         menu.Modes.push_back(button->gameObject());
         if (i == 1) {
             // The dinosaur mode's lock: swallows taps and holds the video offer.
-            ui::Image* lock = Picture("DinoUnlock", rect, ui::UiSprites::Panel(), Color(0.0f, 0.0f, 0.0f, 0.72f),
-                                      {0.5f, 0.5f}, {0, 0}, {660, 600}, true);
+            ui::Image* lock = Picture("DinoUnlock", rect, ui::UiSprites::Panel(),
+                                      Color(0.0f, 0.0f, 0.0f, 0.72f), {0.5f, 0.5f}, {0, 0}, {660, 600}, true);
             ui::RectTransform* lockRect = lock->rectTransform();
             Picture("Lock", lockRect, ui::UiSprites::Lock(), kInk, {0.5f, 0.5f}, {0, 110}, {130, 130});
-            Label("LockText", lockRect, "LOCKED", 48, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 10},
-                  {600, 70}, true);
+            Label("LockText", lockRect, "LOCKED", 48, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
+                  {0, 10}, {600, 70}, true);
             ui::Button* video = TextButton("UnlockDinoVideo", lockRect, "WATCH VIDEO", kMoss, {0.5f, 0.5f},
                                            {0, -110}, {440, 110}, 40, hud::PlayIcon());
             engine::GameObject* lockObject = lock->gameObject();
@@ -366,9 +374,9 @@ void AddMode(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 }
 
 void AddCard(ui::RectTransform* content, int index, engine::GameObject* video) {
-    ui::Button* button = ui::CreateButton("Card_" + std::to_string(index), content, menu::CardBackground(menu::CardState::Completed),
-                                          Color::White(), "", {0.0f, 0.5f}, {200.0f + index * kCardSpacing, 0},
-                                          {370, 580});
+    ui::Button* button = ui::CreateButton("Card_" + std::to_string(index), content,
+                                          menu::CardBackground(menu::CardState::Completed), Color::White(),
+                                          "", {0.0f, 0.5f}, {200.0f + index * kCardSpacing, 0}, {370, 580});
     ui::RectTransform* card = ui::RectTransform::Of(button->gameObject());
     auto* image = button->gameObject()->GetComponent<ui::Image>();
     image->type = ui::Image::Type::Sliced;
@@ -381,27 +389,31 @@ void AddCard(ui::RectTransform* content, int index, engine::GameObject* video) {
     c->blockCompleted = menu::CardBlock(menu::CardState::Completed);
     c->blockLocked = menu::CardBlock(menu::CardState::Locked);
     c->startIcon = menu::DinosaurPicture();
+    c->dinosaurHeight = 330.0f;  // the cards here are smaller than the picture's usual 600
 
-    Label("LevelCaption", card, "LEVEL", 28, kDim, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f}, {100, -40}, {160, 40});
-    c->LevelText = Label("LevelText", card, "1", 56, kInk, ui::TextAnchor::MiddleRight, {1.0f, 1.0f}, {-70, -44},
-                         {120, 70}, true);
+    Label("LevelCaption", card, "LEVEL", 28, kDim, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f}, {100, -40},
+          {160, 40});
+    c->LevelText = Label("LevelText", card, "1", 56, kInk, ui::TextAnchor::MiddleRight, {1.0f, 1.0f},
+                         {-70, -44}, {120, 70}, true);
     // The picture frame clips nothing: pictures come at their own size, from its left edge.
     ui::RectTransform* frame = ui::CreateElement("PictureFrame", card, {0.5f, 0.5f}, {0, 30}, {330, 360});
     ui::Image* icon = Picture("CardIcon", frame, nullptr, Color::White(), {0.0f, 0.5f}, {165, 0}, {330, 330});
     (void)frame;
     c->CardIcon = icon;
-    ui::Image* block = Picture("Block", card, c->blockCompleted, Color::White(), {0.5f, 0.0f}, {0, 95}, {330, 80});
+    ui::Image* block =
+        Picture("Block", card, c->blockCompleted, Color::White(), {0.5f, 0.0f}, {0, 95}, {330, 80});
     c->blockBG = block;
     c->CardName = Label("CardName", block->rectTransform(), "", 44, Color(0.05f, 0.05f, 0.04f, 1.0f),
                         ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {320, 70}, true);
-    c->MapName = Label("MapName", card, "", 30, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 30},
-                       {340, 44});
-    ui::Image* selector = Picture("Selector", card, ui::UiSprites::Ring(), kGold, {0.5f, 1.0f}, {0, 10}, {60, 60});
+    c->MapName =
+        Label("MapName", card, "", 30, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 30}, {340, 44});
+    ui::Image* selector =
+        Picture("Selector", card, menu::CardFrame(), kGold, {0.5f, 0.5f}, {0, 0}, {400, 610});
     c->selector = selector->gameObject();
     ui::Image* locked = Picture("Locked", card, ui::UiSprites::Panel(), Color(0.0f, 0.0f, 0.0f, 0.62f),
                                 {0.5f, 0.5f}, {0, 0}, {370, 580});
     locked->rectTransform()->Stretch();
-    Picture("Lock", locked->rectTransform(), ui::UiSprites::Lock(), kInk, {0.5f, 0.5f}, {0, 40}, {120, 120});
+    Picture("Lock", locked->rectTransform(), ui::UiSprites::Lock(), kInk, {0.5f, 0.5f}, {0, 130}, {110, 110});
     c->locked = locked->gameObject();
     c->WatchVideoToUnlockLevel = video;
     button->onClick.Add([ref = engine::Ref<HX::UI::UICard>(c)] {
@@ -450,16 +462,16 @@ void AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     // The weapon shop builds into Panel; the launch button is the screen's own.
     ui::RectTransform* panel = ui::CreateStretched("Panel", screen);
     ui::RectTransform* info = Window("WeaponInfo", panel, {0, -20}, {900, 360});
-    ui::Text* name = Label("WeaponName", info, "", 56, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 80},
-                           {860, 80}, true);
-    Label("WeaponHint", info, "YOUR RIFLE FOR THIS HUNT", 32, kDim, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-          {0, 10}, {860, 50});
+    ui::Text* name = Label("WeaponName", info, "", 56, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
+                           {0, 80}, {860, 80}, true);
+    Label("WeaponHint", info, "YOUR RIFLE FOR THIS HUNT", 32, kDim, ui::TextAnchor::MiddleCenter,
+          {0.5f, 0.5f}, {0, 10}, {860, 50});
     ui::Text* cost = Label("EnergyCost", info, "COSTS 1 ENERGY", 34, kGold, ui::TextAnchor::MiddleCenter,
                            {0.5f, 0.5f}, {0, -80}, {860, 50});
     (void)cost;
     panel->gameObject()->AddComponent<WeaponLabel>()->label = name;
-    ui::Button* next = TextButton("Next", screen, "HUNT", kMoss, {1.0f, 0.0f}, {-320, 140}, {480, 140}, 60,
-                                  hud::NextIcon());
+    ui::Button* next =
+        TextButton("Next", screen, "HUNT", kMoss, {1.0f, 0.0f}, {-320, 140}, {480, 140}, 60, hud::NextIcon());
     OnClick(next, &menu, &HX::UI::UIScreenHandler::OnLoadingButton);
 }
 
@@ -475,16 +487,17 @@ void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         void (HX::UI::SettingsToggles::*press)(bool);
         engine::Ref<ui::Text> HX::UI::SettingsToggles::*label;
     };
-    const Row rows[] = {{"Sound", "SOUND", &HX::UI::SettingsToggles::OnSoundButton, &HX::UI::SettingsToggles::soundText},
-                        {"Music", "MUSIC", &HX::UI::SettingsToggles::OnMusicButton, &HX::UI::SettingsToggles::musicText},
-                        {"Quality", "QUALITY", &HX::UI::SettingsToggles::OnQualityButton,
-                         &HX::UI::SettingsToggles::qualityText}};
+    const Row rows[] = {
+        {"Sound", "SOUND", &HX::UI::SettingsToggles::OnSoundButton, &HX::UI::SettingsToggles::soundText},
+        {"Music", "MUSIC", &HX::UI::SettingsToggles::OnMusicButton, &HX::UI::SettingsToggles::musicText},
+        {"Quality", "QUALITY", &HX::UI::SettingsToggles::OnQualityButton,
+         &HX::UI::SettingsToggles::qualityText}};
     float y = 160.0f;
     for (const Row& row : rows) {
         Label(std::string(row.name) + "Caption", window, row.caption, 48, kInk, ui::TextAnchor::MiddleLeft,
               {0.5f, 0.5f}, {-170, y}, {420, 80}, true);
-        ui::Button* b = ui::CreateButton(std::string(row.name) + "Toggle", window, ui::UiSprites::Button(), kCream,
-                                         "", {0.5f, 0.5f}, {230, y}, {300, 100});
+        ui::Button* b = ui::CreateButton(std::string(row.name) + "Toggle", window, ui::UiSprites::Button(),
+                                         kCream, "", {0.5f, 0.5f}, {230, y}, {300, 100});
         b->gameObject()->GetComponent<ui::Image>()->type = ui::Image::Type::Sliced;
         toggles->*row.label = Label("Value", ui::RectTransform::Of(b->gameObject()), "", 44, Color::Black(),
                                     ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {280, 90}, true);
@@ -498,8 +511,8 @@ void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 void AddExit(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Exit, "Exit");
     ui::RectTransform* window = Window("ExitWindow", screen, {0, -40}, {1000, 480});
-    Label("Question", window, "LEAVING THE HUNT?", 64, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 120},
-          {940, 90}, true);
+    Label("Question", window, "LEAVING THE HUNT?", 64, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
+          {0, 120}, {940, 90}, true);
     Label("Detail", window, "Do you really want to quit the game?", 38, kDim, ui::TextAnchor::MiddleCenter,
           {0.5f, 0.5f}, {0, 30}, {940, 60});
     ui::Button* yes = TextButton("Yes", window, "YES", kRust, {0.5f, 0.5f}, {-200, -120}, {320, 110});
@@ -523,23 +536,27 @@ void AddLoading(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 }
 
 HX::DialogBox* AddDialogBox(ui::RectTransform* canvas, const std::string& name) {
-    ui::Image* shade = Picture(name, canvas, nullptr, Color(0.0f, 0.0f, 0.0f, 0.6f), {0.5f, 0.5f}, {0, 0},
-                               {100, 100}, true);
+    ui::Image* shade =
+        Picture(name, canvas, nullptr, Color(0.0f, 0.0f, 0.0f, 0.6f), {0.5f, 0.5f}, {0, 0}, {100, 100}, true);
     shade->rectTransform()->Stretch();
     engine::GameObject* panel = shade->gameObject();
     panel->AddComponent<ui::CanvasGroup>();
-    ui::RectTransform* window = Window("Window", shade->rectTransform(), {0, 0}, {1000, 560});
+    ui::RectTransform* window =
+        Picture("Window", shade->rectTransform(), ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.97f),
+                {0.5f, 0.5f}, {0, 0}, {1000, 560}, true)
+            ->rectTransform();
     auto* box = panel->AddComponent<HX::DialogBox>();
     box->Title = Label("Title", window, "", 60, kGold, ui::TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0, -70},
                        {940, 90}, true);
     box->Icon = Picture("Icon", window, nullptr, Color::White(), {0.0f, 0.5f}, {170, 10}, {180, 180});
     box->coinsIcon = ui::UiSprites::Cash();
     box->LevelsIcon = ui::UiSprites::Rank();
-    box->Msg = Label("Msg", window, "", 42, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f}, {620, 10}, {600, 220});
-    ui::Button* main = TextButton("DialogButton", window, "", kMoss, {0.5f, 0.0f}, {0, 90}, {400, 110}, 46);
+    box->Msg =
+        Label("Msg", window, "", 42, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f}, {620, 10}, {600, 220});
+    ui::Button* main = TextButton("DialogButton", window, "OK", kMoss, {0.5f, 0.0f}, {0, 90}, {400, 110}, 46);
     box->ButtonTitle = main->gameObject()->GetComponentInChildren<ui::Text>(true);
-    ui::Button* dismiss = RoundButton("DialogClose", window, ui::UiSprites::Close(), kRust, {1.0f, 1.0f},
-                                      {-50, -50}, 80);
+    ui::Button* dismiss =
+        RoundButton("DialogClose", window, ui::UiSprites::Close(), kRust, {1.0f, 1.0f}, {-50, -50}, 80);
     const engine::Ref<HX::DialogBox> ref(box);
     main->onClick.Add([ref] {
         if (auto* b = ref.get()) b->OnButtonCall(true);
@@ -595,7 +612,8 @@ void BuildMenu(engine::SceneBuild&) {
     menu->bannerAdsCaller = banner;
     menu->GetDialogBox = AddDialogBox(root, "DialogBox");
     menu->NotEnoughCash = AddDialogBox(root, "NotEnoughCash");
-    ui::Image* blocker = Picture("Blocker", root, nullptr, Color(0, 0, 0, 0), {0.5f, 0.5f}, {0, 0}, {100, 100}, true);
+    ui::Image* blocker =
+        Picture("Blocker", root, nullptr, Color(0, 0, 0, 0), {0.5f, 0.5f}, {0, 0}, {100, 100}, true);
     blocker->rectTransform()->Stretch();
     menu->blocker = blocker->gameObject();
     menu->topBar->SetActive(false);

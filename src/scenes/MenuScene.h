@@ -15,7 +15,7 @@ void RegisterMenuScene();
 
 // The menu's scene settings from content/menu.xml: addresses and the camera view per map.
 struct MenuView {
-    float x = 0.0f, height = 6.0f, z = -60.0f;         // metres; height above the ground there
+    float x = 0.0f, height = 6.0f, z = -60.0f;            // metres; height above the ground there
     float lookX = 0.0f, lookHeight = 2.0f, lookZ = 0.0f;  // what the camera looks at
     float fieldOfView = 50.0f;                            // degrees
 };

@@ -9,6 +9,7 @@
 #include "scenes/RestartScene.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/bot/AutoPlay.h"
+#include "scenes/bot/ScriptDriver.h"
 #include "scenes/maps/MapScene.h"
 
 namespace scenes {
@@ -42,6 +43,10 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
     // The start sequence picks a quality by memory and applies the stored one; --quality wins.
     if (settings.quality) engine::QualitySettings::PinQualityLevel(*settings.quality);
     SetStraightIntoLevel(settings.mode.has_value());
+    // A script's seeded profile is in place before anything reads it.
+    bot::Script script;
+    if (!settings.script.empty() && !bot::LoadScript(settings.script, script, error)) return false;
+    if (!settings.script.empty()) bot::StartScript(std::move(script));
     if (!engine::SceneManager::LoadSceneNow(kStartUpScene)) {
         error = "the start-up scene could not be built";
         return false;

@@ -175,7 +175,8 @@ void SetStraightIntoLevel(bool straight) {
 }
 
 std::string StartUpTarget() {
-    return !g_straightIntoLevel && engine::SceneManager::IsRegistered(kMenuScene) ? kMenuScene : kGamePlayScene;
+    return !g_straightIntoLevel && engine::SceneManager::IsRegistered(kMenuScene) ? kMenuScene
+                                                                                  : kGamePlayScene;
 }
 
 std::string HomeTarget() {

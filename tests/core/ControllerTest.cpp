@@ -3,13 +3,14 @@
 #include <filesystem>
 
 #include "ControllerFixture.h"
+#include "RunFrames.h"
 
 #include "ads/RewardedAdsController.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DialogBox.h"
-#include "platform/ui/Text.h"
 #include "platform/app/Paths.h"
 #include "platform/object/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace HX::test {
 namespace {
@@ -126,10 +127,11 @@ class MenuTest : public ControllerTest {
         box = engine::GameObject::Create("Box", menu->transform())->AddComponent<DialogBox>();
         ui->GetDialogBox = box;
         for (int i = 0; i < 2; ++i) {
-            labels.push_back(engine::GameObject::Create("AdsLabel", menu->transform())
-                                 ->AddComponent<engine::ui::Text>());
+            labels.push_back(
+                engine::GameObject::Create("AdsLabel", menu->transform())->AddComponent<engine::ui::Text>());
             ui->RemoveAdsVideosText.push_back(labels.back());
         }
+        stagmire_test::RunFrames(1);  // the menu takes notices once its start routine has run
     }
     std::vector<std::string> Labels() const {
         std::vector<std::string> out;

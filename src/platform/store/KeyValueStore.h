@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -47,6 +48,13 @@ class KeyValueStore {
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // Every entry in key order, its value as text (ints and floats in decimal).
+    struct Entry {
+        std::string key;
+        std::string kind;  // "int", "float" or "string"
+        std::string value;
+    };
+    std::vector<Entry> Entries() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/Controller.h"
-#include "menu/UIScreenHandler.h"
 #include "menu/SliderDrag.h"
+#include "menu/UIScreenHandler.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
 #include "mission/GameController.h"
@@ -214,19 +214,19 @@ std::string AutoPlay::ResultLine(int mode, int level, bool win, int kills, int r
 void AutoPlay::LateUpdate() {
     const double now = engine::Time::unscaledTime();
     if (reported_) {
-        if (now >= quitAt_) engine::Application::Instance().Quit();
+        if (!huntOnly && now >= quitAt_) engine::Application::Instance().Quit();
         return;
     }
 
     // The consent panel: accept it.
-    if (auto* accept = ButtonNamed("Accept")) {
+    if (auto* accept = huntOnly ? nullptr : ButtonNamed("Accept")) {
         if (now >= nextTap_) Tap(*accept);
         return;
     }
     HX::GameController* mission = HX::GameController::Existing();
     HX::GameplayUI* hud = mission ? mission->gameUI.get() : nullptr;
     if (!hud) {
-        if (now >= nextTap_) Menu();
+        if (!huntOnly && now >= nextTap_) Menu();
         return;
     }
     if (mission != watched_.get()) {
@@ -290,12 +290,23 @@ void AutoPlay::Menu() {
     if (!menu || !game || menu->launching()) return;
     std::string name;
     switch (menu->currentScreen) {
-        case Screen::Main: name = "Play"; break;
-        case Screen::Mode: name = "Mode_" + std::to_string(game->SelectedMode); break;
-        case Screen::Level: name = "Card_" + std::to_string(game->SelectedLevel); break;
-        case Screen::Weapon: name = "Next"; break;
-        case Screen::Loading: return;
-        default: name = "Back"; break;
+        case Screen::Main:
+            name = "Play";
+            break;
+        case Screen::Mode:
+            name = "Mode_" + std::to_string(game->SelectedMode);
+            break;
+        case Screen::Level:
+            name = "Card_" + std::to_string(game->SelectedLevel);
+            break;
+        case Screen::Weapon:
+            name = "Next";
+            break;
+        case Screen::Loading:
+            return;
+        default:
+            name = "Back";
+            break;
     }
     if (auto* button = ButtonNamed(name.c_str())) Tap(*button);
 }
@@ -311,6 +322,7 @@ void AutoPlay::Report(HX::GameController& mission) {
                  mode_, level_, shots_, hits_, static_cast<long long>(engine::Time::frameCount()));
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    if (huntOnly) return;  // the script goes on
     // In a window the results stay up a moment for whoever watches.
     quitAt_ = engine::Time::unscaledTime() + (windowed ? kWatchSeconds : 0.0);
     if (quitAt_ <= engine::Time::unscaledTime()) engine::Application::Instance().Quit();

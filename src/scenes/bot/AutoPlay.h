@@ -33,8 +33,10 @@ class AutoPlay : public engine::Component {
   public:
     double giveUpSeconds = 900.0;  // game seconds after which a mission that never ends is given up
     bool windowed = false;         // someone may be watching: the results stay up a moment
+    bool huntOnly = false;         // a script's hunt: no consent, no menu, no quit; hands back
 
     void LateUpdate() override;
+    bool finished() const { return reported_; }  // the results' line is out
 
     // The JSON line of a finished mission, as printed.
     static std::string ResultLine(int mode, int level, bool win, int kills, int required, double gameSeconds,

@@ -19,6 +19,8 @@ engine::ui::SpritePtr DinosaurPicture();  // the level cards' startIcon
 enum class CardState { Selected, Completed, Locked };
 engine::ui::SpritePtr CardBackground(CardState state);  // nine-sliced
 engine::ui::SpritePtr CardBlock(CardState state);       // the strip under the name, nine-sliced
-engine::ui::SpritePtr ModePicture(int mode);            // the mode buttons' landscapes
+engine::ui::SpritePtr ModePicture(int mode);
+engine::ui::SpritePtr
+CardFrame();  // the selected card's frame: an outline, nine-sliced            // the mode buttons' landscapes
 
 }  // namespace scenes::menu
