@@ -26,7 +26,7 @@ const Color32 kBrass{196, 158, 70, 255};
 const Color32 kCopper{184, 110, 64, 255};
 
 int LayerOr(int given) {
-    return given >= 0 ? given : std::max(0, engine::Layers::NameToLayer("Weapon"));
+    return given >= 0 ? given : std::max(0, engine::Layers::NameToLayer("FirstPersonWeapon"));
 }
 
 engine::GameObject* Part(const char* name, engine::Transform* parent, MeshBuilder& b,

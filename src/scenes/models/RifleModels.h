@@ -36,7 +36,7 @@ struct RifleModel {
     engine::MaterialPtr mainMaterial;
 };
 
-// `layer` -1: "Weapon" (what the weapon camera draws).
+// `layer` -1: "FirstPersonWeapon" (what the weapon camera draws).
 RifleModel BuildRifle(engine::Transform* parent = nullptr, int layer = -1);
 
 // The six skins by skin index: walnut and blued steel, black, desert tan, woodland camouflage,
