@@ -10,6 +10,7 @@
 //   13 "Thermal"
 //   16 "FirstPersonWeapon"  the held rifle, its flash, smoke and cases: drawn only by the weapon
 //                           camera, outside both view masks of the main camera
+//   17 "Showcase"           the weapon screen's rifle rig: drawn only by its own camera
 
 namespace HX {
 

@@ -10,6 +10,7 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/maps/MapScene.h"
+#include "scenes/models/RifleModels.h"
 #include "scenes/sounds/GameSounds.h"
 
 namespace scenes {
@@ -34,6 +35,7 @@ bool RegisterScenes(std::string& error) {
     if (!HX::LoadGameData(data, error)) return false;
     if (!RegisterMapScenes(error)) return false;
     if (!CheckLevelContent(error)) return false;
+    models::RegisterRiflePictures();  // the shop's slot icons
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     RegisterRestartScene();
