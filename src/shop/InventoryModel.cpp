@@ -80,7 +80,8 @@ void InventoryModel::OnUpgrade(int upgradeId) {
     WeaponComponent* weapon = ComponentOf(currentModel.get());
     engine::Ref<engine::Transform> mount = weapon ? weapon->GetUpgrade(upgradeId) : nullptr;
     engine::Ref<engine::Transform> effect = getEffect(upgradeId);
-    const engine::Vec3 from = upgradeId == 0 ? engine::Vec3(0.0f, 0.5f, 0.0f) : engine::Vec3(0.0f, -0.25f, 0.0f);
+    const engine::Vec3 from =
+        upgradeId == 0 ? engine::Vec3(0.0f, 0.5f, 0.0f) : engine::Vec3(0.0f, -0.25f, 0.0f);
     engine::Ref<InventoryModel> self(this);
     engine::tween::DelayedCall(kDropDelay, [self, mount, effect, from] {
         InventoryModel* showcase = self.get();
@@ -111,7 +112,8 @@ void InventoryModel::EndUpgrade(engine::Transform* effect) {
 }
 
 void InventoryModel::OnDrag(float value) {
-    if (auto* model = currentModel.get()) model->Rotate(engine::Vec3(0, 1, 0), -(rotationSpeed * value), engine::Space::Self);
+    if (auto* model = currentModel.get())
+        model->Rotate(engine::Vec3(0, 1, 0), -(rotationSpeed * value), engine::Space::Self);
 }
 
 void InventoryModel::OnDrag(bool value) {
@@ -126,7 +128,8 @@ void InventoryModel::Update() {
     const engine::Quat now = model->localRotation();
     // At rest once the turn left is below about a thousandth of a degree.
     if (1.0f - std::abs(glm::dot(now, rest)) < 1e-10f) return;
-    model->SetLocalRotation(engine::math::Slerp(now, rest, 2.0f * static_cast<float>(engine::Time::deltaTime())));
+    model->SetLocalRotation(
+        engine::math::Slerp(now, rest, 2.0f * static_cast<float>(engine::Time::deltaTime())));
 }
 
 }  // namespace HX

@@ -26,18 +26,18 @@ class InventoryModel : public engine::Component {
         engine::Ref<engine::GameObject> model;  // holds a WeaponComponent in itself or below
     };
 
-    engine::Ref<engine::Transform> pivot;    // parent of the models; the poses move it
-    std::vector<WeaponModel> weapons;        // the first of a type is shown for it
+    engine::Ref<engine::Transform> pivot;         // parent of the models; the poses move it
+    std::vector<WeaponModel> weapons;             // the first of a type is shown for it
     engine::Ref<engine::Transform> currentModel;  // set by ShowWeapon
-    bool IsUpgrade = false;                  // an upgrade animation runs
-    MyTransform Idle, Zoom, Upgrade;         // pivot poses
-    MyTransform current;                     // the pose last applied
+    bool IsUpgrade = false;                       // an upgrade animation runs
+    MyTransform Idle, Zoom, Upgrade;              // pivot poses
+    MyTransform current;                          // the pose last applied
     engine::Ref<engine::Transform> scopeEffect, clipEffect, damageEffect;  // flashed after an upgrade
-    float rotationSpeed = 0.4f;              // degrees of turn per pixel of horizontal drag
-    bool _dragged = false;                   // zoomed or being dragged: no easing back to rest
+    float rotationSpeed = 0.4f;  // degrees of turn per pixel of horizontal drag
+    bool _dragged = false;       // zoomed or being dragged: no easing back to rest
 
     static constexpr double kPoseSeconds = 0.35;
-    static constexpr double kDropDelay = 0.2;     // seconds from the upgrade click to the drop
+    static constexpr double kDropDelay = 0.2;  // seconds from the upgrade click to the drop
     static constexpr double kDropSeconds = 0.25;
     static constexpr double kEffectSeconds = 1.0;  // the effect's flash, then the screen is told
 

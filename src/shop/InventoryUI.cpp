@@ -10,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Message.h"
 #include "platform/object/Transform.h"
 #include "platform/text/Log.h"
 #include "platform/text/NumberFormat.h"
@@ -29,13 +30,16 @@ namespace HX {
 namespace {
 
 constexpr int kFirstShopWeapon = static_cast<int>(WeaponType::Sniper_1);
+constexpr int kVideoEnergy = 5;  // energy a watched video gives on the low-energy notice
 
 void SetActive(engine::Component* c, bool value) {
     if (c) c->gameObject()->SetActive(value);
 }
 
-UI::UIScreenHandler* Menu() {
-    return UI::UIScreenHandler::Instance;
+// The menu controller answers these by name: the top bar's refresh (1 cash, 4 energy), the
+// store screen and the mission launch.
+void TellMenu(const char* operation, const engine::MessageArg& arg = {}) {
+    if (auto* menu = UI::UIScreenHandler::Instance) menu->gameObject()->SendMessage(operation, arg);
 }
 
 }  // namespace
@@ -86,25 +90,27 @@ void InventoryUI::FirstActivation() {
     // Only at exactly none; a launch that took the energy below zero shows nothing.
     if (game && game->Energy() == 0) {
         engine::Ref<InventoryUI> self(this);
-        game->ShowDialog("Low Energy!",
-                         "Your Energy Is Low : Watch Video Ads to Upgrade Energy or Purchase from Store",
-                         "Watch Video",
-                         [self](bool answer) {
-                             if (auto* screen = self.get()) screen->OnLowEnergyAnswer(answer);
-                         },
-                         false);
+        game->ShowDialog(
+            "Low Energy!", "Your Energy Is Low : Watch Video Ads to Upgrade Energy or Purchase from Store",
+            "Watch Video",
+            [self](bool answer) {
+                if (auto* screen = self.get()) screen->OnLowEnergyAnswer(answer);
+            },
+            false);
     }
 }
 
 void InventoryUI::OnLowEnergyAnswer(bool answer) {
     if (!answer) {
-        if (auto* menu = Menu()) menu->SetScreen(UI::UIScreenHandler::ScreenType::Store);
+        TellMenu("OnStoreButton");
         return;
     }
     if (Controller* game = Controller::Instance)
         game->RewardedVideo([](bool earned) {
-            if (!earned) return;
-            if (auto* menu = Menu()) menu->AddEnergy(5);
+            Controller* c = Controller::Instance;
+            if (!earned || !c) return;
+            c->SetEnergy(c->Energy() + kVideoEnergy);
+            TellMenu("UpdateEeconomy", 4);
         });
 }
 
@@ -123,7 +129,8 @@ void InventoryUI::SetWeapon() {
         if (engine::Transform* highlight = slot->GetChild(0)) highlight->gameObject()->SetActive(false);
         if (engine::Transform* icon = slot->GetChild(1))
             if (auto* image = icon->gameObject()->GetComponent<engine::ui::Image>())
-                if (engine::ImagePtr picture = w.Icon()) image->sprite = engine::ui::Sprite::Create(picture, w.Name);
+                if (engine::ImagePtr picture = w.Icon())
+                    image->sprite = engine::ui::Sprite::Create(picture, w.Name);
         if (engine::Transform* label = slot->GetChild(2))
             if (auto* text = label->gameObject()->GetComponent<engine::ui::Text>()) text->text = w.Name;
     }
@@ -178,9 +185,10 @@ void InventoryUI::UpdateDetail(bool isUpgrade) {
         InventoryUpgradeUI* row;
         float current, next;
     };
-    for (const Row& r : {Row{Power.get(), c.Power, n.Power}, Row{Zoom.get(), c.Zoom, n.Zoom},
-                         Row{Stability.get(), c.Accuracy, n.Accuracy}, Row{Clip.get(), c.ClipSize, n.ClipSize},
-                         Row{Infrared.get(), c.InfraredTime, n.InfraredTime}})
+    for (const Row& r :
+         {Row{Power.get(), c.Power, n.Power}, Row{Zoom.get(), c.Zoom, n.Zoom},
+          Row{Stability.get(), c.Accuracy, n.Accuracy}, Row{Clip.get(), c.ClipSize, n.ClipSize},
+          Row{Infrared.get(), c.InfraredTime, n.InfraredTime}})
         if (r.row) r.row->Show(r.current, r.next - r.current, p, isUpgrade);
 
     if (auto* bar = progress.get()) {
@@ -193,8 +201,7 @@ void InventoryUI::UpdateDetail(bool isUpgrade) {
 }
 
 void InventoryUI::ShowNotEnoughCash() {
-    UI::UIScreenHandler* menu = Menu();
-    DialogBox* box = menu ? menu->NotEnoughCash.get() : nullptr;
+    DialogBox* box = NotEnoughCash.get();
     if (!box) {
         engine::Log::Warning("weapon screen: the menu has no not-enough-cash box");
         return;
@@ -214,14 +221,16 @@ void InventoryUI::OnBuyButton() {
         return;
     }
     w->SetIsPurchased(true);
-    if (auto* menu = Menu()) menu->AddCash(-w->Price);
+    game->SetCash(game->Cash() - w->Price);
+    TellMenu("UpdateEeconomy", 1);
     UpdateDetail(false);
     OnSwipe(true);
     OnSwipe(false);
     OnClickSound(4);
-    game->ShowDialog("Congratulation !",
-                     "You have successfully Purchase Weapon and your Weapon is Selected Lets Play the Mission",
-                     "CLAIM", nullptr, false);
+    game->ShowDialog(
+        "Congratulation !",
+        "You have successfully Purchase Weapon and your Weapon is Selected Lets Play the Mission", "CLAIM",
+        nullptr, false);
 }
 
 void InventoryUI::OnUpgradeButton() {
@@ -239,7 +248,7 @@ void InventoryUI::OnUpgradeButton() {
     w->SetUpgradeLevel(w->UpgradeLevel() + 1);
     UpdateDetail(true);
     OnClickSound(4);
-    if (auto* menu = Menu()) menu->UpdateEeconomy(1);
+    TellMenu("UpdateEeconomy", 1);
 }
 
 void InventoryUI::UpgradeCircleEnd() {
@@ -258,10 +267,8 @@ void InventoryUI::UpgradeCircleEnd() {
 
 void InventoryUI::OnNextButton() {
     OnClickSound(1);
-    UI::UIScreenHandler* menu = Menu();
-    if (!menu) return;
-    if (auto* ad = menu->InterstetialAd.get()) ad->SetActive(true);
-    menu->OnLoadingButton();
+    if (auto* ad = InterstetialAd.get()) ad->SetActive(true);
+    TellMenu("OnLoadingButton");
 }
 
 void InventoryUI::OnSwipwButton() {

@@ -2,7 +2,8 @@
 // The weapon screen of the main menu, the last stop before a hunt: the strip of weapon slots, the
 // shown weapon's name, price, upgrade status and five stat rows, buying and upgrading with cash,
 // the 3-D showcase (zoomed by a drag or the inspect button), and Next, which loads the mission.
-// Looking at a purchased weapon selects it.
+// Looking at a purchased weapon selects it. The screen changes the balances itself and tells the
+// menu controller by name to refresh its top bar, open the store or launch the mission.
 
 #include <vector>
 
@@ -24,6 +25,7 @@ class Text;
 
 namespace HX {
 
+class DialogBox;
 struct Weapon;
 class InventoryDrag;
 class InventoryModel;
@@ -38,17 +40,20 @@ class InventoryUI : public engine::Component {
     // One slot per weapon of the game data, in order: child 0 the highlight, child 1 the icon
     // image, child 2 the name label.
     std::vector<engine::Ref<engine::Transform>> WeaponList;
-    engine::Ref<engine::ui::Text> Name, Type, Price, UpgradeStatus, UpgradeLevel;  // Price's parent: the price tag
+    engine::Ref<engine::ui::Text> Name, Type, Price, UpgradeStatus,
+        UpgradeLevel;                             // Price's parent: the price tag
     engine::Ref<engine::GameObject> LevelEffect;  // shown from 0.5 s to 1.5 s after an upgrade ends
     engine::Ref<engine::ui::Button> Next, Buy, Upgrade, Swipe;
     engine::Ref<InventoryUpgradeUI> Power, Zoom, Stability, Clip, Infrared;
-    engine::Ref<ProgressBarUI> progress;  // the shown weapon's upgrade progress; hidden for one step
-    const Weapon* currentWeapon = nullptr;  // the weapon on display (the controller's data)
-    engine::Ref<InventoryDrag> drag;        // found among the children at the first activation
-    double swipeTime = 0.0;                 // game seconds: a zoom-out before this is deferred
-    engine::Ref<engine::AudioSource> swipe;  // the turning sound, on the screen's object
+    engine::Ref<ProgressBarUI> progress;   // the shown weapon's upgrade progress; hidden for one step
+    engine::Ref<DialogBox> NotEnoughCash;  // the menu's low-cash box; its main button offers free cash
+    engine::Ref<engine::GameObject> InterstetialAd;     // the menu's interstitial: activating it shows one
+    const Weapon* currentWeapon = nullptr;              // the weapon on display (the controller's data)
+    engine::Ref<InventoryDrag> drag;                    // found among the children at the first activation
+    double swipeTime = 0.0;                             // game seconds: a zoom-out before this is deferred
+    engine::Ref<engine::AudioSource> swipe;             // the turning sound, on the screen's object
     engine::Ref<engine::ui::RectTransform> weaponRect;  // the strip that holds the slots
-    float rectStart = -960.0f;    // strip position with the first slot in view, canvas units
+    float rectStart = -960.0f;     // strip position with the first slot in view, canvas units
     float rectRectEnd = -4044.0f;  // strip end position, canvas units
 
     static constexpr double kZoomWindow = 0.3;     // seconds after a zoom change in which a zoom-out waits

@@ -17,8 +17,8 @@ namespace HX {
 
 class InventoryUpgradeUI : public engine::Component {
   public:
-    engine::Ref<engine::ui::Text> Value;           // the current value ("12", "1.5")
-    engine::Ref<engine::ui::Text> UpgradeValue;    // the next step's gain ("+3"); owned weapons only
+    engine::Ref<engine::ui::Text> Value;            // the current value ("12", "1.5")
+    engine::Ref<engine::ui::Text> UpgradeValue;     // the next step's gain ("+3"); owned weapons only
     engine::Ref<engine::GameObject> upgradeEffect;  // highlight after an upgrade
     float effectDelay = 0.0f;                       // seconds before the highlight starts [>= 0]
 

@@ -44,8 +44,9 @@ TEST_F(ShopWidgets, ProgressBarNamesItselfAndShowsTheShareInWholePercent) {
         const char* ratio;
         float fill;
     };
-    for (const Case& c : {Case{1, 4, "25 %", 0.25f}, Case{7.5f, 10, "75 %", 0.75f}, Case{0.5f, 10, "05 %", 0.05f},
-                          Case{1, 0, "00 %", 0.0f}, Case{1, -2, "00 %", 0.0f}}) {
+    for (const Case& c :
+         {Case{1, 4, "25 %", 0.25f}, Case{7.5f, 10, "75 %", 0.75f}, Case{0.5f, 10, "05 %", 0.05f},
+          Case{1, 0, "00 %", 0.0f}, Case{1, -2, "00 %", 0.0f}}) {
         bar->Show("UPGRADE", c.current, c.max);
         EXPECT_EQ(bar->ratio->text, c.ratio) << c.current << " of " << c.max;
         EXPECT_FLOAT_EQ(bar->filler->fillAmount, c.fill) << c.current << " of " << c.max;
@@ -69,7 +70,9 @@ class StatRow : public ShopWidgets {
     bool GainShown() const { return row->UpgradeValue->gameObject()->activeSelf(); }
     bool EffectOn() const { return row->upgradeEffect->activeSelf(); }
     // Game time in steps of 1/128 s, which add up exactly.
-    static void Run(double seconds) { engine::FrameLoop::Run(static_cast<int>(seconds * 128.0 + 0.5), 1.0 / 128.0); }
+    static void Run(double seconds) {
+        engine::FrameLoop::Run(static_cast<int>(seconds * 128.0 + 0.5), 1.0 / 128.0);
+    }
 
     InventoryUpgradeUI* row = nullptr;
 };
@@ -81,9 +84,9 @@ TEST_F(StatRow, ShowsTheValueAndTheNextGainOnlyForAnOwnedWeapon) {
         const char* value;
         const char* gain;
     };
-    for (const Case& c : {Case{12, 3, true, "12", "+3"}, Case{1.5f, 0.25f, true, "1.5", "+0.25"},
-                          Case{40, -30, true, "40", ""}, Case{40, 0, true, "40", ""},
-                          Case{12, 3, false, "12", "+3"}}) {
+    for (const Case& c :
+         {Case{12, 3, true, "12", "+3"}, Case{1.5f, 0.25f, true, "1.5", "+0.25"},
+          Case{40, -30, true, "40", ""}, Case{40, 0, true, "40", ""}, Case{12, 3, false, "12", "+3"}}) {
         row->Show(c.v, c.add, c.purchased, false);
         EXPECT_EQ(row->Value->text, c.value);
         EXPECT_EQ(row->UpgradeValue->text, c.gain);
