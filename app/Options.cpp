@@ -18,12 +18,9 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]\n"
            "                [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]\n"
-           "                [--window WxH] [--viewer MAP|ui|rifle:ID] [--script FILE]
-"
-           "  --script FILE  plays FILE's steps through the game's own input; exit 0 when it runs to
-"
-           "                 its end, 1 at the first failed step, 2 for a bad script (not with --autoplay)
-";
+           "                [--window WxH] [--viewer MAP|ui|rifle:ID] [--script FILE]\n"
+           "  --script FILE  plays FILE's steps through the game's own input; exit 0 when it runs to\n"
+           "                 its end, 1 at the first failed step, 2 for a bad script (not with --autoplay)\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

@@ -34,6 +34,7 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
+#include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 
 namespace scenes {
@@ -59,49 +60,43 @@ constexpr int kCardSpacing = 400;  // canvas units between two level cards
 // ---- Builders (every element of the menu goes through these few) ----
 
 ui::Image* Picture(const std::string& name, ui::RectTransform* parent, ui::SpritePtr sprite, Color color,
-                   Vec2 anchor, Vec2 position, Vec2 size, bool takesPointer = false) {
-    ui::Image* image = ui::CreateImage(name, parent, std::move(sprite), color, anchor, position, size);
-    image->raycastTarget = takesPointer;
-    if (image->sprite && image->sprite->border != engine::Vec4(0.0f)) image->type = ui::Image::Type::Sliced;
-    return image;
+                   const ui::Place& place, bool takesPointer = false) {
+    return ui::CreateImage(name, parent, std::move(sprite), color, place,
+                           takesPointer ? ui::Taps::Catch : ui::Taps::Pass);
 }
 
 ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::string& text, int size,
-                Color color, ui::TextAnchor align, Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
-    ui::Text* label = ui::CreateText(name, parent, text, size, color, align, anchor, position, box);
-    label->raycastTarget = false;
-    if (bold) label->fontStyle = ui::FontStyle::Bold;
-    return label;
+                Color color, ui::TextAnchor align, const ui::Place& place, bool bold = false) {
+    return ui::CreateText(name, parent, text, {size, color, align, bold}, place);
 }
 
 ui::Button* TextButton(const std::string& name, ui::RectTransform* parent, const std::string& caption,
-                       Color color, Vec2 anchor, Vec2 position, Vec2 size, int fontSize = 44,
-                       ui::SpritePtr icon = nullptr) {
-    ui::Button* button = ui::CreateButton(name, parent, ui::UiSprites::Button(), color, caption, anchor,
-                                          position, size, fontSize);
-    if (auto* image = button->gameObject()->GetComponent<ui::Image>()) image->type = ui::Image::Type::Sliced;
-    if (auto* text = button->gameObject()->GetComponentInChildren<ui::Text>(true))
-        text->fontStyle = ui::FontStyle::Bold;
+                       Color color, const ui::Place& place, int fontSize = 44, ui::SpritePtr icon = nullptr) {
+    ui::Button* button =
+        ui::CreateButton(name, parent, ui::UiSprites::Button(), color, caption, place, fontSize);
     if (icon) {
-        Picture("Icon", ui::RectTransform::Of(button->gameObject()), std::move(icon), kInk, {0.0f, 0.5f},
-                {size.y * 0.6f, 0}, {size.y * 0.55f, size.y * 0.55f});
+        const Vec2 size = place.size;
+        Picture("Icon", ui::RectTransform::Of(button->gameObject()), std::move(icon), kInk,
+                {{0.0f, 0.5f}, {size.y * 0.6f, 0}, {size.y * 0.55f, size.y * 0.55f}});
         if (auto* text = button->gameObject()->GetComponentInChildren<ui::Text>(true))
             text->rectTransform()->SetOffsetMin({size.y * 0.9f, 0.0f});
     }
     return button;
 }
 
+// `place.size.x` is the diameter.
 ui::Button* RoundButton(const std::string& name, ui::RectTransform* parent, ui::SpritePtr icon, Color color,
-                        Vec2 anchor, Vec2 position, float diameter) {
-    ui::Button* button = ui::CreateButton(name, parent, ui::UiSprites::Disc(), color, "", anchor, position,
-                                          {diameter, diameter});
-    Picture("Icon", ui::RectTransform::Of(button->gameObject()), std::move(icon), kInk, {0.5f, 0.5f}, {0, 0},
-            {diameter * 0.5f, diameter * 0.5f});
+                        const ui::Place& place) {
+    const float diameter = place.size.x;
+    ui::Button* button = ui::CreateButton(name, parent, ui::UiSprites::Disc(), color, "",
+                                          {place.anchor, place.position, {diameter, diameter}});
+    Picture("Icon", ui::RectTransform::Of(button->gameObject()), std::move(icon), kInk,
+            {{0.5f, 0.5f}, {0, 0}, {diameter * 0.5f, diameter * 0.5f}});
     return button;
 }
 
 ui::RectTransform* Window(const std::string& name, ui::RectTransform* parent, Vec2 position, Vec2 size) {
-    return Picture(name, parent, ui::UiSprites::Panel(), kPanel, {0.5f, 0.5f}, position, size, true)
+    return Picture(name, parent, ui::UiSprites::Panel(), kPanel, {{0.5f, 0.5f}, position, size}, true)
         ->rectTransform();
 }
 
@@ -128,9 +123,9 @@ ui::RectTransform* AddScreen(HX::UI::UIScreenHandler& menu, ui::RectTransform* c
 
 void Heading(ui::RectTransform* screen, const std::string& text) {
     ui::RectTransform* strip =
-        Picture("HeadingBack", screen, ui::UiSprites::Panel(), kPanel, {0.5f, 1.0f}, {0, -200}, {760, 96})
+        Picture("HeadingBack", screen, ui::UiSprites::Panel(), kPanel, {{0.5f, 1.0f}, {0, -200}, {760, 96}})
             ->rectTransform();
-    Label("Heading", strip, text, 60, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {740, 90},
+    Label("Heading", strip, text, 60, kInk, ui::TextAnchor::MiddleCenter, {{0.5f, 0.5f}, {0, 0}, {740, 90}},
           true);
 }
 
@@ -216,51 +211,53 @@ class WeaponLabel : public engine::Component {
 // ---- Parts of the menu ----
 
 void AddTopBar(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
-    ui::Image* bar = Picture("TopBar", canvas, nullptr, Color(0.02f, 0.03f, 0.03f, 0.72f), {0.5f, 1.0f},
-                             {0, 0}, {100, 130}, true);
+    ui::Image* bar = Picture("TopBar", canvas, nullptr, Color(0.02f, 0.03f, 0.03f, 0.72f),
+                             {{0.5f, 1.0f}, {0, 0}, {100, 130}}, true);
     ui::RectTransform* top = bar->rectTransform();
     top->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top->SetPivot({0.5f, 1.0f});
     top->SetSizeDelta({0.0f, 130.0f});
     menu.topBar = bar->gameObject();
 
-    ui::Button* back = RoundButton("Back", top, hud::ArrowIcon(false), kControl, {0.0f, 0.5f}, {90, 0}, 96);
+    ui::Button* back =
+        RoundButton("Back", top, hud::ArrowIcon(false), kControl, {{0.0f, 0.5f}, {90, 0}, {96, 96}});
     OnClick(back, &menu, &HX::UI::UIScreenHandler::OnBackButton);
     menu.backBtn = back->gameObject();
-    ui::Button* exit = RoundButton("Exit", top, ui::UiSprites::Close(), kRust, {0.0f, 0.5f}, {90, 0}, 96);
+    ui::Button* exit =
+        RoundButton("Exit", top, ui::UiSprites::Close(), kRust, {{0.0f, 0.5f}, {90, 0}, {96, 96}});
     OnClick(exit, &menu, &HX::UI::UIScreenHandler::OnExitButton);
     menu.exitBtn = exit->gameObject();
 
     // Rank badge and the experience gauge.
-    Picture("RankIcon", top, ui::UiSprites::Rank(), kGold, {0.0f, 0.5f}, {220, 0}, {84, 84});
+    Picture("RankIcon", top, icons::Rank(), kGold, {{0.0f, 0.5f}, {220, 0}, {84, 84}});
     menu.rankText = Label("RankText", top, "1", 40, Color(0.1f, 0.08f, 0.02f, 1.0f),
-                          ui::TextAnchor::MiddleCenter, {0.0f, 0.5f}, {220, -2}, {80, 60}, true);
+                          ui::TextAnchor::MiddleCenter, {{0.0f, 0.5f}, {220, -2}, {80, 60}}, true);
     ui::RectTransform* xpsBack =
-        Picture("XpsBack", top, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f), {0.0f, 0.5f},
-                {460, -18}, {340, 30})
+        Picture("XpsBack", top, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f),
+                {{0.0f, 0.5f}, {460, -18}, {340, 30}})
             ->rectTransform();
     ui::Image* xps =
-        Picture("XpsProgress", xpsBack, ui::UiSprites::Bar(), kGold, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        Picture("XpsProgress", xpsBack, ui::UiSprites::Bar(), kGold, {{0.5f, 0.5f}, {0, 0}, {100, 100}});
     xps->rectTransform()->Stretch();
     xps->type = ui::Image::Type::Filled;
     xps->fillMethod = ui::Image::FillMethod::Horizontal;
     xps->fillOrigin = ui::Image::kOriginLeft;
     xps->fillAmount = 0.0f;
     menu.xpsProgress = xps;
-    menu.xpsText = Label("XpsText", top, "XPS :00/00", 32, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f},
-                         {460, 24}, {340, 44});
+    menu.xpsText = Label("XpsText", top, "XPS :00/00", 32, kInk, ui::TextAnchor::MiddleLeft,
+                         {{0.0f, 0.5f}, {460, 24}, {340, 44}});
 
     // Energy: a gauge under an animator that pulses when a point is spent.
-    ui::RectTransform* energy = ui::CreateElement("Energy", top, {0.5f, 0.5f}, {40, 0}, {360, 90});
+    ui::RectTransform* energy = ui::CreateElement("Energy", top, {{0.5f, 0.5f}, {40, 0}, {360, 90}});
     auto* animator = energy->gameObject()->AddComponent<engine::Animator>();
     animator->SetController("EnergyGauge");
-    Picture("EnergyIcon", energy, ui::UiSprites::Energy(), kGold, {0.0f, 0.5f}, {40, 0}, {64, 64});
+    Picture("EnergyIcon", energy, icons::Energy(), kGold, {{0.0f, 0.5f}, {40, 0}, {64, 64}});
     ui::RectTransform* energyBack =
-        Picture("EnergyBack", energy, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f), {0.0f, 0.5f},
-                {210, 0}, {260, 34})
+        Picture("EnergyBack", energy, ui::UiSprites::Bar(), Color(0.15f, 0.18f, 0.16f, 1.0f),
+                {{0.0f, 0.5f}, {210, 0}, {260, 34}})
             ->rectTransform();
     ui::Image* fill = Picture("EnergyProgress", energyBack, ui::UiSprites::Bar(),
-                              Color(0.40f, 0.80f, 0.95f, 1.0f), {0.5f, 0.5f}, {0, 0}, {100, 100});
+                              Color(0.40f, 0.80f, 0.95f, 1.0f), {{0.5f, 0.5f}, {0, 0}, {100, 100}});
     fill->rectTransform()->Stretch();
     fill->type = ui::Image::Type::Filled;
     fill->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -271,45 +268,45 @@ void AddTopBar(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     // Balances, right of the middle.
     auto balance = [&](const char* name, ui::SpritePtr icon, float x) {
         ui::RectTransform* back = Picture(std::string(name) + "Back", top, ui::UiSprites::Panel(), kControl,
-                                          {1.0f, 0.5f}, {x, 0}, {300, 84})
+                                          {{1.0f, 0.5f}, {x, 0}, {300, 84}})
                                       ->rectTransform();
-        Picture(std::string(name) + "Icon", back, std::move(icon), Color::White(), {0.0f, 0.5f}, {44, 0},
-                {64, 64});
+        Picture(std::string(name) + "Icon", back, std::move(icon), Color::White(),
+                {{0.0f, 0.5f}, {44, 0}, {64, 64}});
         return Label(std::string(name) + "Text", back, "0", 42, kInk, ui::TextAnchor::MiddleRight,
-                     {1.0f, 0.5f}, {-120, 0}, {210, 70}, true);
+                     {{1.0f, 0.5f}, {-120, 0}, {210, 70}}, true);
     };
-    menu.cashText = balance("Cash", ui::UiSprites::Cash(), -560);
-    menu.goldText = balance("Gold", ui::UiSprites::Gold(), -230);
+    menu.cashText = balance("Cash", icons::Cash(), -560);
+    menu.goldText = balance("Gold", icons::Gold(), -230);
 }
 
 void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Main, "Main");
     ui::RectTransform* title =
-        Picture("TitleBack", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 0.5f}, {520, 120}, {840, 300})
+        Picture("TitleBack", screen, ui::UiSprites::Panel(), kPanel, {{0.0f, 0.5f}, {520, 120}, {840, 300}})
             ->rectTransform();
-    Label("Title", title, "STAGMIRE", 120, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 30},
-          {820, 170}, true);
+    Label("Title", title, "STAGMIRE", 120, kInk, ui::TextAnchor::MiddleCenter,
+          {{0.5f, 0.5f}, {0, 30}, {820, 170}}, true);
     Label("Subtitle", title, "THE HUNTING SEASON IS OPEN", 38, kGold, ui::TextAnchor::MiddleCenter,
-          {0.5f, 0.5f}, {0, -90}, {820, 60});
+          {{0.5f, 0.5f}, {0, -90}, {820, 60}});
 
-    ui::Button* play =
-        TextButton("Play", screen, "PLAY", kMoss, {1.0f, 0.5f}, {-380, 200}, {560, 150}, 72, hud::PlayIcon());
+    ui::Button* play = TextButton("Play", screen, "PLAY", kMoss, {{1.0f, 0.5f}, {-380, 200}, {560, 150}}, 72,
+                                  hud::PlayIcon());
     OnClick(play, &menu, &HX::UI::UIScreenHandler::OnPlayButton);
-    ui::Button* store = TextButton("Store", screen, "STORE", kControl, {1.0f, 0.5f}, {-380, 30}, {560, 110},
-                                   46, ui::UiSprites::Gold());
+    ui::Button* store = TextButton("Store", screen, "STORE", kControl, {{1.0f, 0.5f}, {-380, 30}, {560, 110}},
+                                   46, icons::Gold());
     OnClick(store, &menu, &HX::UI::UIScreenHandler::OnStoreButton);
     ui::Button* settings =
-        TextButton("Settings", screen, "SETTINGS", kControl, {1.0f, 0.5f}, {-380, -100}, {560, 110}, 46);
+        TextButton("Settings", screen, "SETTINGS", kControl, {{1.0f, 0.5f}, {-380, -100}, {560, 110}}, 46);
     OnClick(settings, &menu, &HX::UI::UIScreenHandler::OnSettingsButton);
     ui::Button* cash = TextButton("FreeCash", screen, "FREE CASH", Color(0.20f, 0.42f, 0.20f, 0.95f),
-                                  {1.0f, 0.5f}, {-520, -230}, {280, 100}, 34, ui::UiSprites::Cash());
+                                  {{1.0f, 0.5f}, {-520, -230}, {280, 100}}, 34, icons::Cash());
     OnClick(cash, &menu, &HX::UI::UIScreenHandler::OnFreeCash);
     ui::Button* ads = TextButton("RemoveAds", screen, "NO ADS", Color(0.45f, 0.22f, 0.14f, 0.95f),
-                                 {1.0f, 0.5f}, {-240, -230}, {280, 100}, 34);
+                                 {{1.0f, 0.5f}, {-240, -230}, {280, 100}}, 34);
     OnClick(ads, &menu, &HX::UI::UIScreenHandler::OnRemoveAdsButton);
     menu.RemoveAdsVideosText.push_back(Label("RemoveAdsVideos", ui::RectTransform::Of(ads->gameObject()),
-                                             "0/3", 28, kGold, ui::TextAnchor::MiddleCenter, {1.0f, 1.0f},
-                                             {-20, -2}, {90, 40}, true));
+                                             "0/3", 28, kGold, ui::TextAnchor::MiddleCenter,
+                                             {{1.0f, 1.0f}, {-20, -2}, {90, 40}}, true));
 
     // Small links along the bottom.
     struct Link {
@@ -323,7 +320,7 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     float x = -900.0f;
     for (const Link& link : links) {
         ui::Button* b =
-            TextButton(link.name, screen, link.caption, kControl, {1.0f, 0.0f}, {x, 90}, {250, 80}, 30);
+            TextButton(link.name, screen, link.caption, kControl, {{1.0f, 0.0f}, {x, 90}, {250, 80}}, 30);
         OnClick(b, &menu, link.handler);
         x += 260.0f;
     }
@@ -337,32 +334,33 @@ void AddMode(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     for (int i = 0; i < count; ++i) {
         const float x = (i - (count - 1) * 0.5f) * 720.0f;
         ui::Button* button = ui::CreateButton("Mode_" + std::to_string(i), screen, ui::UiSprites::Panel(),
-                                              kPanel, "", {0.5f, 0.5f}, {x, -40}, {660, 600});
+                                              kPanel, "", {{0.5f, 0.5f}, {x, -40}, {660, 600}});
         ui::RectTransform* rect = ui::RectTransform::Of(button->gameObject());
         // First child: the highlight of the selected mode.
         ui::Image* highlight =
-            Picture("Highlight", rect, ui::UiSprites::Panel(), kGold, {0.5f, 0.5f}, {0, 0}, {700, 640});
+            Picture("Highlight", rect, ui::UiSprites::Panel(), kGold, {{0.5f, 0.5f}, {0, 0}, {700, 640}});
         highlight->gameObject()->SetActive(false);
-        Picture("Frame", rect, ui::UiSprites::Panel(), Color(0.05f, 0.07f, 0.06f, 1.0f), {0.5f, 0.5f}, {0, 0},
-                {660, 600});
-        Picture("Picture", rect, menu::ModePicture(i), Color::White(), {0.5f, 0.5f}, {0, 60}, {600, 420})
+        Picture("Frame", rect, ui::UiSprites::Panel(), Color(0.05f, 0.07f, 0.06f, 1.0f),
+                {{0.5f, 0.5f}, {0, 0}, {660, 600}});
+        Picture("Picture", rect, menu::ModePicture(i), Color::White(), {{0.5f, 0.5f}, {0, 60}, {600, 420}})
             ->preserveAspect = false;
-        Label("Name", rect, game->data.Modes[i].Name, 56, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f},
-              {0, 70}, {620, 80}, true);
+        Label("Name", rect, game->data.Modes[i].Name, 56, kInk, ui::TextAnchor::MiddleCenter,
+              {{0.5f, 0.0f}, {0, 70}, {620, 80}}, true);
         Label("Levels", rect, std::to_string(game->data.Modes[i].Levels.size()) + " LEVELS", 32, kDim,
-              ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 24}, {620, 44});
+              ui::TextAnchor::MiddleCenter, {{0.5f, 0.0f}, {0, 24}, {620, 44}});
         OnClick(button, &menu, &HX::UI::UIScreenHandler::OnModeClick, i);
         menu.Modes.push_back(button->gameObject());
         if (i == 1) {
             // The dinosaur mode's lock: swallows taps and holds the video offer.
-            ui::Image* lock = Picture("DinoUnlock", rect, ui::UiSprites::Panel(),
-                                      Color(0.0f, 0.0f, 0.0f, 0.72f), {0.5f, 0.5f}, {0, 0}, {660, 600}, true);
+            ui::Image* lock =
+                Picture("DinoUnlock", rect, ui::UiSprites::Panel(), Color(0.0f, 0.0f, 0.0f, 0.72f),
+                        {{0.5f, 0.5f}, {0, 0}, {660, 600}}, true);
             ui::RectTransform* lockRect = lock->rectTransform();
-            Picture("Lock", lockRect, ui::UiSprites::Lock(), kInk, {0.5f, 0.5f}, {0, 110}, {130, 130});
-            Label("LockText", lockRect, "LOCKED", 48, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-                  {0, 10}, {600, 70}, true);
-            ui::Button* video = TextButton("UnlockDinoVideo", lockRect, "WATCH VIDEO", kMoss, {0.5f, 0.5f},
-                                           {0, -110}, {440, 110}, 40, hud::PlayIcon());
+            Picture("Lock", lockRect, ui::UiSprites::Lock(), kInk, {{0.5f, 0.5f}, {0, 110}, {130, 130}});
+            Label("LockText", lockRect, "LOCKED", 48, kInk, ui::TextAnchor::MiddleCenter,
+                  {{0.5f, 0.5f}, {0, 10}, {600, 70}}, true);
+            ui::Button* video = TextButton("UnlockDinoVideo", lockRect, "WATCH VIDEO", kMoss,
+                                           {{0.5f, 0.5f}, {0, -110}, {440, 110}}, 40, hud::PlayIcon());
             engine::GameObject* lockObject = lock->gameObject();
             video->onClick.Add([ref = engine::Ref<HX::UI::UIScreenHandler>(&menu),
                                 lockRef = engine::Ref<engine::GameObject>(lockObject)] {
@@ -376,7 +374,7 @@ void AddMode(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 void AddCard(ui::RectTransform* content, int index, engine::GameObject* video) {
     ui::Button* button = ui::CreateButton("Card_" + std::to_string(index), content,
                                           menu::CardBackground(menu::CardState::Completed), Color::White(),
-                                          "", {0.0f, 0.5f}, {200.0f + index * kCardSpacing, 0}, {370, 580});
+                                          "", {{0.0f, 0.5f}, {200.0f + index * kCardSpacing, 0}, {370, 580}});
     ui::RectTransform* card = ui::RectTransform::Of(button->gameObject());
     auto* image = button->gameObject()->GetComponent<ui::Image>();
     image->type = ui::Image::Type::Sliced;
@@ -391,29 +389,31 @@ void AddCard(ui::RectTransform* content, int index, engine::GameObject* video) {
     c->startIcon = menu::DinosaurPicture();
     c->dinosaurHeight = 330.0f;  // the cards here are smaller than the picture's usual 600
 
-    Label("LevelCaption", card, "LEVEL", 28, kDim, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f}, {100, -40},
-          {160, 40});
-    c->LevelText = Label("LevelText", card, "1", 56, kInk, ui::TextAnchor::MiddleRight, {1.0f, 1.0f},
-                         {-70, -44}, {120, 70}, true);
+    Label("LevelCaption", card, "LEVEL", 28, kDim, ui::TextAnchor::MiddleLeft,
+          {{0.0f, 1.0f}, {100, -40}, {160, 40}});
+    c->LevelText = Label("LevelText", card, "1", 56, kInk, ui::TextAnchor::MiddleRight,
+                         {{1.0f, 1.0f}, {-70, -44}, {120, 70}}, true);
     // The picture frame clips nothing: pictures come at their own size, from its left edge.
-    ui::RectTransform* frame = ui::CreateElement("PictureFrame", card, {0.5f, 0.5f}, {0, 30}, {330, 360});
-    ui::Image* icon = Picture("CardIcon", frame, nullptr, Color::White(), {0.0f, 0.5f}, {165, 0}, {330, 330});
+    ui::RectTransform* frame = ui::CreateElement("PictureFrame", card, {{0.5f, 0.5f}, {0, 30}, {330, 360}});
+    ui::Image* icon =
+        Picture("CardIcon", frame, nullptr, Color::White(), {{0.0f, 0.5f}, {165, 0}, {330, 330}});
     (void)frame;
     c->CardIcon = icon;
     ui::Image* block =
-        Picture("Block", card, c->blockCompleted, Color::White(), {0.5f, 0.0f}, {0, 95}, {330, 80});
+        Picture("Block", card, c->blockCompleted, Color::White(), {{0.5f, 0.0f}, {0, 95}, {330, 80}});
     c->blockBG = block;
     c->CardName = Label("CardName", block->rectTransform(), "", 44, Color(0.05f, 0.05f, 0.04f, 1.0f),
-                        ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {320, 70}, true);
-    c->MapName =
-        Label("MapName", card, "", 30, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 30}, {340, 44});
+                        ui::TextAnchor::MiddleCenter, {{0.5f, 0.5f}, {0, 0}, {320, 70}}, true);
+    c->MapName = Label("MapName", card, "", 30, kInk, ui::TextAnchor::MiddleCenter,
+                       {{0.5f, 0.0f}, {0, 30}, {340, 44}});
     ui::Image* selector =
-        Picture("Selector", card, menu::CardFrame(), kGold, {0.5f, 0.5f}, {0, 0}, {400, 610});
+        Picture("Selector", card, menu::CardFrame(), kGold, {{0.5f, 0.5f}, {0, 0}, {400, 610}});
     c->selector = selector->gameObject();
     ui::Image* locked = Picture("Locked", card, ui::UiSprites::Panel(), Color(0.0f, 0.0f, 0.0f, 0.62f),
-                                {0.5f, 0.5f}, {0, 0}, {370, 580});
+                                {{0.5f, 0.5f}, {0, 0}, {370, 580}});
     locked->rectTransform()->Stretch();
-    Picture("Lock", locked->rectTransform(), ui::UiSprites::Lock(), kInk, {0.5f, 0.5f}, {0, 130}, {110, 110});
+    Picture("Lock", locked->rectTransform(), ui::UiSprites::Lock(), kInk,
+            {{0.5f, 0.5f}, {0, 130}, {110, 110}});
     c->locked = locked->gameObject();
     c->WatchVideoToUnlockLevel = video;
     button->onClick.Add([ref = engine::Ref<HX::UI::UICard>(c)] {
@@ -424,10 +424,10 @@ void AddCard(ui::RectTransform* content, int index, engine::GameObject* video) {
 void AddLevel(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Level, "Level");
     Heading(screen, "SELECT LEVEL");
-    ui::Image* viewport = Picture("LevelList", screen, nullptr, Color(0, 0, 0, 0.0f), {0.5f, 0.5f}, {0, -70},
-                                  {1800, 640}, true);
+    ui::Image* viewport = Picture("LevelList", screen, nullptr, Color(0, 0, 0, 0.0f),
+                                  {{0.5f, 0.5f}, {0, -70}, {1800, 640}}, true);
     ui::RectTransform* view = viewport->rectTransform();
-    ui::RectTransform* content = ui::CreateElement("ViewContainer", view, {0.0f, 0.5f}, {0, 0}, {100, 620});
+    ui::RectTransform* content = ui::CreateElement("ViewContainer", view, {{0.0f, 0.5f}, {0, 0}, {100, 620}});
     content->SetPivot({0.0f, 0.5f});
     auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollRect>();
     scroll->content = content;
@@ -436,8 +436,8 @@ void AddLevel(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     menu.ViewContainer = content;
 
     // The next-level offer: one button, moved onto the card that needs it.
-    ui::Button* video = TextButton("WatchVideoToUnlockLevel", screen, "UNLOCK", kMoss, {0.5f, 0.5f}, {0, 0},
-                                   {300, 96}, 36, hud::PlayIcon());
+    ui::Button* video = TextButton("WatchVideoToUnlockLevel", screen, "UNLOCK", kMoss,
+                                   {{0.5f, 0.5f}, {0, 0}, {300, 96}}, 36, hud::PlayIcon());
     video->gameObject()->SetActive(false);
     OnClick(video, &menu, &HX::UI::UIScreenHandler::OnWatchVideoUnlockNextLevel);
 
@@ -462,16 +462,16 @@ void AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     // The weapon shop builds into Panel; the launch button is the screen's own.
     ui::RectTransform* panel = ui::CreateStretched("Panel", screen);
     ui::RectTransform* info = Window("WeaponInfo", panel, {0, -20}, {900, 360});
-    ui::Text* name = Label("WeaponName", info, "", 56, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-                           {0, 80}, {860, 80}, true);
+    ui::Text* name = Label("WeaponName", info, "", 56, kInk, ui::TextAnchor::MiddleCenter,
+                           {{0.5f, 0.5f}, {0, 80}, {860, 80}}, true);
     Label("WeaponHint", info, "YOUR RIFLE FOR THIS HUNT", 32, kDim, ui::TextAnchor::MiddleCenter,
-          {0.5f, 0.5f}, {0, 10}, {860, 50});
+          {{0.5f, 0.5f}, {0, 10}, {860, 50}});
     ui::Text* cost = Label("EnergyCost", info, "COSTS 1 ENERGY", 34, kGold, ui::TextAnchor::MiddleCenter,
-                           {0.5f, 0.5f}, {0, -80}, {860, 50});
+                           {{0.5f, 0.5f}, {0, -80}, {860, 50}});
     (void)cost;
     panel->gameObject()->AddComponent<WeaponLabel>()->label = name;
-    ui::Button* next =
-        TextButton("Next", screen, "HUNT", kMoss, {1.0f, 0.0f}, {-320, 140}, {480, 140}, 60, hud::NextIcon());
+    ui::Button* next = TextButton("Next", screen, "HUNT", kMoss, {{1.0f, 0.0f}, {-320, 140}, {480, 140}}, 60,
+                                  hud::NextIcon());
     OnClick(next, &menu, &HX::UI::UIScreenHandler::OnLoadingButton);
 }
 
@@ -495,12 +495,12 @@ void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     float y = 160.0f;
     for (const Row& row : rows) {
         Label(std::string(row.name) + "Caption", window, row.caption, 48, kInk, ui::TextAnchor::MiddleLeft,
-              {0.5f, 0.5f}, {-170, y}, {420, 80}, true);
+              {{0.5f, 0.5f}, {-170, y}, {420, 80}}, true);
         ui::Button* b = ui::CreateButton(std::string(row.name) + "Toggle", window, ui::UiSprites::Button(),
-                                         kCream, "", {0.5f, 0.5f}, {230, y}, {300, 100});
+                                         kCream, "", {{0.5f, 0.5f}, {230, y}, {300, 100}});
         b->gameObject()->GetComponent<ui::Image>()->type = ui::Image::Type::Sliced;
         toggles->*row.label = Label("Value", ui::RectTransform::Of(b->gameObject()), "", 44, Color::Black(),
-                                    ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {280, 90}, true);
+                                    ui::TextAnchor::MiddleCenter, {{0.5f, 0.5f}, {0, 0}, {280, 90}}, true);
         b->onClick.Add([ref = engine::Ref<HX::UI::SettingsToggles>(toggles), press = row.press] {
             if (auto* t = ref.get()) (t->*press)(true);
         });
@@ -511,13 +511,13 @@ void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 void AddExit(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Exit, "Exit");
     ui::RectTransform* window = Window("ExitWindow", screen, {0, -40}, {1000, 480});
-    Label("Question", window, "LEAVING THE HUNT?", 64, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-          {0, 120}, {940, 90}, true);
+    Label("Question", window, "LEAVING THE HUNT?", 64, kInk, ui::TextAnchor::MiddleCenter,
+          {{0.5f, 0.5f}, {0, 120}, {940, 90}}, true);
     Label("Detail", window, "Do you really want to quit the game?", 38, kDim, ui::TextAnchor::MiddleCenter,
-          {0.5f, 0.5f}, {0, 30}, {940, 60});
-    ui::Button* yes = TextButton("Yes", window, "YES", kRust, {0.5f, 0.5f}, {-200, -120}, {320, 110});
+          {{0.5f, 0.5f}, {0, 30}, {940, 60}});
+    ui::Button* yes = TextButton("Yes", window, "YES", kRust, {{0.5f, 0.5f}, {-200, -120}, {320, 110}});
     OnClick(yes, &menu, &HX::UI::UIScreenHandler::OnExitButtonYes);
-    ui::Button* no = TextButton("No", window, "NO", kMoss, {0.5f, 0.5f}, {200, -120}, {320, 110});
+    ui::Button* no = TextButton("No", window, "NO", kMoss, {{0.5f, 0.5f}, {200, -120}, {320, 110}});
     OnClick(no, &menu, &HX::UI::UIScreenHandler::OnBackButton);
 }
 
@@ -536,27 +536,28 @@ void AddLoading(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
 }
 
 HX::DialogBox* AddDialogBox(ui::RectTransform* canvas, const std::string& name) {
-    ui::Image* shade =
-        Picture(name, canvas, nullptr, Color(0.0f, 0.0f, 0.0f, 0.6f), {0.5f, 0.5f}, {0, 0}, {100, 100}, true);
+    ui::Image* shade = Picture(name, canvas, nullptr, Color(0.0f, 0.0f, 0.0f, 0.6f),
+                               {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     shade->rectTransform()->Stretch();
     engine::GameObject* panel = shade->gameObject();
     panel->AddComponent<ui::CanvasGroup>();
     ui::RectTransform* window =
         Picture("Window", shade->rectTransform(), ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.97f),
-                {0.5f, 0.5f}, {0, 0}, {1000, 560}, true)
+                {{0.5f, 0.5f}, {0, 0}, {1000, 560}}, true)
             ->rectTransform();
     auto* box = panel->AddComponent<HX::DialogBox>();
-    box->Title = Label("Title", window, "", 60, kGold, ui::TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0, -70},
-                       {940, 90}, true);
-    box->Icon = Picture("Icon", window, nullptr, Color::White(), {0.0f, 0.5f}, {170, 10}, {180, 180});
-    box->coinsIcon = ui::UiSprites::Cash();
-    box->LevelsIcon = ui::UiSprites::Rank();
+    box->Title = Label("Title", window, "", 60, kGold, ui::TextAnchor::MiddleCenter,
+                       {{0.5f, 1.0f}, {0, -70}, {940, 90}}, true);
+    box->Icon = Picture("Icon", window, nullptr, Color::White(), {{0.0f, 0.5f}, {170, 10}, {180, 180}});
+    box->coinsIcon = icons::Cash();
+    box->LevelsIcon = icons::Rank();
     box->Msg =
-        Label("Msg", window, "", 42, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f}, {620, 10}, {600, 220});
-    ui::Button* main = TextButton("DialogButton", window, "OK", kMoss, {0.5f, 0.0f}, {0, 90}, {400, 110}, 46);
+        Label("Msg", window, "", 42, kInk, ui::TextAnchor::MiddleLeft, {{0.0f, 0.5f}, {620, 10}, {600, 220}});
+    ui::Button* main =
+        TextButton("DialogButton", window, "OK", kMoss, {{0.5f, 0.0f}, {0, 90}, {400, 110}}, 46);
     box->ButtonTitle = main->gameObject()->GetComponentInChildren<ui::Text>(true);
-    ui::Button* dismiss =
-        RoundButton("DialogClose", window, ui::UiSprites::Close(), kRust, {1.0f, 1.0f}, {-50, -50}, 80);
+    ui::Button* dismiss = RoundButton("DialogClose", window, ui::UiSprites::Close(), kRust,
+                                      {{1.0f, 1.0f}, {-50, -50}, {80, 80}});
     const engine::Ref<HX::DialogBox> ref(box);
     main->onClick.Add([ref] {
         if (auto* b = ref.get()) b->OnButtonCall(true);
@@ -613,7 +614,7 @@ void BuildMenu(engine::SceneBuild&) {
     menu->GetDialogBox = AddDialogBox(root, "DialogBox");
     menu->NotEnoughCash = AddDialogBox(root, "NotEnoughCash");
     ui::Image* blocker =
-        Picture("Blocker", root, nullptr, Color(0, 0, 0, 0), {0.5f, 0.5f}, {0, 0}, {100, 100}, true);
+        Picture("Blocker", root, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     blocker->rectTransform()->Stretch();
     menu->blocker = blocker->gameObject();
     menu->topBar->SetActive(false);
