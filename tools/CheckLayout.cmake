@@ -2,23 +2,21 @@
 #   cmake -DSRC=<src folder> -P tools/CheckLayout.cmake
 # 1. Files in platform/ include only platform/ (and system headers).
 # 2. The component folders include neither scenes/ nor app/.
-# 3. The component folders stand in the order of their subsystems; an include of a folder of the
-#    same or a later subsystem is allowed only for the edges listed below, each with its reason.
-#    Including downwards only can make no cycle, so every include cycle between component
-#    folders runs through a listed edge: a new cycle needs a new edge here.
+# 3. No include cycle between component folders other than through the edges listed below,
+#    each with its reason: with those edges left out, the folders' includes form no cycle, so a
+#    new cycle needs a new edge on the list.
 cmake_minimum_required(VERSION 3.25)
 
-set(order core flow menu mission player shop meta ads)
+set(components core flow menu mission player shop meta ads)
 
-# from->to: why (no semicolons in the reasons: they would split the list)
+# The edges that close today's cycles, from->to: why (no semicolons in the reasons: they would
+# split the list). Together they make core<->menu, menu<->mission, mission<->player and
+# mission->flow->menu->mission.
 set(allowed
     "core->menu: the controller's notices and sound settings go through the menu's single instances (UIScreenHandler, SoundController)"
-    "core->ads: the controller relays rewarded videos through the ad controller"
     "flow->menu: the start-up and loading screens switch the music through the menu's SoundController"
     "menu->mission: the zoom dial (SliderDrag) turns the mission's zoom through GameController"
-    "menu->meta: the screen handler owns the message boxes (DialogBox)"
-    "mission->player: the mission controller places, shows and hides the player and its weapon selector, and the animals and the clock wait for the bullet camera"
-    "player->shop: the shooter takes its numbers and skin from the weapon component")
+    "mission->player: the mission controller places, shows and hides the player and its weapon selector, and the animals and the clock wait for the bullet camera")
 
 if(NOT SRC)
   message(FATAL_ERROR "CheckLayout: give -DSRC=<the src folder>")
@@ -36,7 +34,6 @@ set(used_edges)
 
 function(check_folder folder)
   file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp" "${SRC}/${folder}/*.inl")
-  list(FIND order ${folder} from_rank)
   foreach(file ${files})
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     file(RELATIVE_PATH rel "${SRC}" "${file}")
@@ -56,27 +53,92 @@ function(check_folder folder)
         list(APPEND problems "src/${rel}: ${shown}: a component folder includes neither scenes/ nor app/")
         continue()
       endif()
-      list(FIND order ${to} to_rank)
-      if(to_rank LESS 0 OR to STREQUAL folder OR to_rank LESS from_rank)
+      list(FIND components ${to} known_folder)
+      if(known_folder LESS 0 OR to STREQUAL folder)
         continue()
       endif()
-      list(FIND allowed_edges "${folder}->${to}" known)
-      if(known LESS 0)
-        list(APPEND problems
-             "src/${rel}: ${shown}: ${folder}/ may not include ${to}/ (a later subsystem, which makes a new include cycle or an upward dependency: include downwards, or list the edge with its reason in tools/CheckLayout.cmake)")
+      set(edge "${folder}->${to}")
+      list(FIND allowed_edges ${edge} listed)
+      if(listed LESS 0)
+        list(APPEND edges ${edge})
+        string(REPLACE "->" "_" key "${edge}")
+        if(NOT DEFINED where_${key})
+          set(where_${key} "src/${rel}: ${shown}" PARENT_SCOPE)
+          set(where_${key} "src/${rel}: ${shown}")
+        endif()
       else()
-        list(APPEND used_edges "${folder}->${to}")
+        list(APPEND used_edges ${edge})
       endif()
     endforeach()
   endforeach()
   set(problems ${problems} PARENT_SCOPE)
   set(used_edges ${used_edges} PARENT_SCOPE)
+  set(edges ${edges} PARENT_SCOPE)
 endfunction()
 
+set(edges)
 check_folder(platform)
-foreach(folder ${order})
+foreach(folder ${components})
   check_folder(${folder})
 endforeach()
+list(REMOVE_DUPLICATES edges)
+
+# Folders that include no folder still left cannot be on a cycle: take them away until none is
+# left, or what remains holds a cycle.
+set(left ${components})
+set(changed TRUE)
+while(changed)
+  set(changed FALSE)
+  foreach(folder ${left})
+    set(outgoing FALSE)
+    foreach(edge ${edges})
+      string(REGEX MATCH "^([a-z]+)->([a-z]+)$" _ "${edge}")
+      if(CMAKE_MATCH_1 STREQUAL folder)
+        list(FIND left ${CMAKE_MATCH_2} still)
+        if(still GREATER_EQUAL 0)
+          set(outgoing TRUE)
+        endif()
+      endif()
+    endforeach()
+    if(NOT outgoing)
+      list(REMOVE_ITEM left ${folder})
+      set(changed TRUE)
+    endif()
+  endforeach()
+endwhile()
+if(left)
+  # Every folder left includes one left: walk from the first until a folder comes round again.
+  list(GET left 0 at)
+  set(path ${at})
+  while(TRUE)
+    set(next "")
+    foreach(edge ${edges})
+      string(REGEX MATCH "^([a-z]+)->([a-z]+)$" _ "${edge}")
+      list(FIND left ${CMAKE_MATCH_2} still)
+      if(CMAKE_MATCH_1 STREQUAL at AND still GREATER_EQUAL 0)
+        set(next ${CMAKE_MATCH_2})
+        break()
+      endif()
+    endforeach()
+    list(FIND path ${next} seen)
+    list(APPEND path ${next})
+    set(at ${next})
+    if(seen GREATER_EQUAL 0)
+      break()
+    endif()
+  endwhile()
+  list(SUBLIST path ${seen} -1 cycle)
+  string(REPLACE ";" "->" shown_cycle "${cycle}")
+  list(APPEND problems "a new include cycle ${shown_cycle} (include the other way round, or list an edge with its reason in tools/CheckLayout.cmake):")
+  list(LENGTH cycle n)
+  math(EXPR last "${n} - 2")
+  foreach(i RANGE ${last})
+    math(EXPR j "${i} + 1")
+    list(GET cycle ${i} from)
+    list(GET cycle ${j} to)
+    list(APPEND problems "  ${from}->${to} at ${where_${from}_${to}}")
+  endforeach()
+endif()
 
 # A listed edge nothing uses any more is taken off the list, so the list stays what is true.
 list(REMOVE_DUPLICATES used_edges)
@@ -88,8 +150,7 @@ foreach(edge ${allowed_edges})
 endforeach()
 
 if(problems)
-  list(LENGTH problems count)
   string(REPLACE ";" "\n" text "${problems}")
-  message(FATAL_ERROR "layout: ${count} problem(s):\n${text}")
+  message(FATAL_ERROR "layout: the include rules are broken:\n${text}")
 endif()
 message(STATUS "layout: the engine and the component folders keep their include rules")
