@@ -43,7 +43,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--screenshot FILE", "write the last frame as PNG (needs a window)"},
     {"--quality 0|1|2", "graphics quality: 0 high, 1 medium, 2 low"},
     {"--window WxH", "window size (default 1280x720)"},
-    {"--viewer MAP|ui", "show a map with its animals, or the interface showcase"},
+    {"--viewer MAP|ui|rifle:ID", "show a map with its animals, the interface showcase or a rifle"},
     {"--version", "print the version and exit"},
     {"-h, --help", "print this help and exit"},
 };

@@ -22,7 +22,7 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;  // a map name, or "ui"
+    std::string viewer;  // a map name, "ui" or "rifle:ID"
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -10,6 +10,7 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/maps/MapScene.h"
+#include "scenes/models/RifleModels.h"
 
 namespace scenes {
 namespace {
@@ -33,6 +34,7 @@ bool RegisterScenes(std::string& error) {
     // The animator graphs are read on first use; a broken one would only show mid-game (a fader
     // that never finishes), so every file is checked now.
     if (!engine::AnimatorControllers::LoadAll(error)) return false;
+    models::RegisterRiflePictures();  // the shop's slot icons
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     RegisterRestartScene();

@@ -160,6 +160,16 @@ TEST_F(PlayerRigTest, RifleComesOutWithTheSelectedWeaponsNumbersAndSkin) {
     EXPECT_EQ(skin->tempIndex, 2);  // Sniper_3 wears skin 2 and its attachment set
     EXPECT_EQ(skin->mainMaterial->color(), models::RifleSkins()[2]->color());
     EXPECT_EQ(rifle->scopeIndex, 2);  // and looks through its own scope overlay
+    // It holds Sniper_3's own model (the laminated stock's cheek riser and its scope), shown, and
+    // the aim pose puts that rifle's scope on the line of sight.
+    engine::Transform* model = rifle->transform()->Find("Rifle");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->Find("CheekRiser"), nullptr);
+    engine::Transform* scope = model->Find("ScopeMount/Scope4");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(scope->gameObject()->activeInHierarchy());
+    EXPECT_NEAR(rifle->aimposition.y, -(models::BuildRifle(HX::WeaponType::Sniper_3).scopeHeight + 0.015f),
+                1e-6f);
 
     // The rig as the mission and the HUD found it.
     EXPECT_EQ(controller->mainCamera.get(), rifle->mainCamera.get());

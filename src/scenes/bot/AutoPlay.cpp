@@ -200,10 +200,11 @@ HX::BodyComponent* AimZone(const ShotPlan& plan, const raycastfire& sight, Vec3 
 
 }  // namespace
 
-std::string AutoPlay::ResultLine(int mode, int level, const std::string& result, int kills, int required,
-                                 double gameSeconds, int cash, int gold, int xps, int rank) {
-    return "{\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) + ",\"result\":\"" +
-           result + "\",\"kills\":" + std::to_string(kills) + ",\"required\":" + std::to_string(required) +
+std::string AutoPlay::ResultLine(int mode, int level, int weapon, const std::string& result, int kills,
+                                 int required, double gameSeconds, int cash, int gold, int xps, int rank) {
+    return "{\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) +
+           ",\"weapon\":" + std::to_string(weapon) + ",\"result\":\"" + result +
+           "\",\"kills\":" + std::to_string(kills) + ",\"required\":" + std::to_string(required) +
            ",\"game_seconds\":" + engine::text::FormatFixed(gameSeconds, 1, 2) +
            ",\"cash\":" + std::to_string(cash) + ",\"gold\":" + std::to_string(gold) +
            ",\"xps\":" + std::to_string(xps) + ",\"rank\":" + std::to_string(rank) + "}";
@@ -279,10 +280,10 @@ void AutoPlay::LateUpdate() {
 void AutoPlay::Print(const std::string& result, const HX::GameController* mission) {
     reported_ = true;
     const HX::Controller* game = HX::Controller::Instance;
-    const std::string line =
-        ResultLine(mode_, level_, result, mission ? mission->enemiesKilled : 0,
-                   mission ? mission->enemies : 0, engine::Time::time(), game ? game->Cash() : 0,
-                   game ? game->Gold() : 0, game ? game->Xps() : 0, game ? game->Rank() : 0);
+    const std::string line = ResultLine(
+        mode_, level_, game ? game->SelectedWeapon() : 0, result, mission ? mission->enemiesKilled : 0,
+        mission ? mission->enemies : 0, engine::Time::time(), game ? game->Cash() : 0,
+        game ? game->Gold() : 0, game ? game->Xps() : 0, game ? game->Rank() : 0);
     std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last, results at frame %lld\n",
                  mode_, level_, shots_, hits_, static_cast<long long>(engine::Time::frameCount()));
     std::printf("%s\n", line.c_str());

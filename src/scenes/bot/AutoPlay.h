@@ -37,12 +37,12 @@ class AutoPlay : public engine::Component {
     void LateUpdate() override;
 
     // The JSON line of a finished mission, as printed; `result` is "win", "loss" or "unfinished".
-    static std::string ResultLine(int mode, int level, const std::string& result, int kills, int required,
-                                  double gameSeconds, int cash, int gold, int xps, int rank);
-    static std::string ResultLine(int mode, int level, bool win, int kills, int required, double gameSeconds,
-                                  int cash, int gold, int xps, int rank) {
-        return ResultLine(mode, level, std::string(win ? "win" : "loss"), kills, required, gameSeconds, cash,
-                          gold, xps, rank);
+    static std::string ResultLine(int mode, int level, int weapon, const std::string& result, int kills,
+                                  int required, double gameSeconds, int cash, int gold, int xps, int rank);
+    static std::string ResultLine(int mode, int level, int weapon, bool win, int kills, int required,
+                                  double gameSeconds, int cash, int gold, int xps, int rank) {
+        return ResultLine(mode, level, weapon, std::string(win ? "win" : "loss"), kills, required,
+                          gameSeconds, cash, gold, xps, rank);
     }
     // Prints the line with "unfinished" unless an outcome was reported.
     void ReportUnfinished();
