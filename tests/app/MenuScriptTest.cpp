@@ -72,7 +72,8 @@ TEST_F(MenuScriptTest, AHuntFromTheMenuCreditsTheProfileAndTheNextLevelGoesThrou
                                "tap MenuCanvas/Screens/ExitScreen/ExitWindow/Yes\n");
     ASSERT_EQ(run.status, 0) << run.output;
     std::smatch m;
-    const std::regex result("\\{\"mode\":0,\"level\":1,.*\"result\":\"win\".*\"cash\":(\\d+),\"gold\":(\\d+)");
+    const std::regex result(
+        "\\{\"mode\":0,\"level\":1,.*\"result\":\"win\".*\"cash\":(\\d+),\"gold\":(\\d+)");
     ASSERT_TRUE(std::regex_search(run.output, m, result)) << run.output;
     EXPECT_EQ(Profile(run.output, "StagmireEnergy", 0), "4");
     EXPECT_EQ(Profile(run.output, "StagmireCash", 0), m[1].str()) << "the results credited the profile";
