@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]\n"
            "                [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]\n"
-           "                [--window WxH] [--viewer MAP|ui]\n";
+           "                [--window WxH] [--viewer MAP|ui] [--sdk K=V,...] [--background AT:FOR]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -105,6 +105,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (a == "--sdk") {
+            if (!needValue(i, v) || !ParseSdkOptions(v, out.sdk, error)) return false;
+        } else if (a == "--background") {
+            BackgroundSpan span;
+            if (!needValue(i, v) || !ParseBackground(v, span, error)) return false;
+            out.background = span;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;

@@ -2,12 +2,14 @@
 // The command line:
 //   stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]
 //            [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]
-//            [--window WxH] [--viewer NAME]
+//            [--window WxH] [--viewer NAME] [--sdk K=V,...] [--background AT:FOR]
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "SdkOptions.h"
 
 struct Options {
     bool headless = false;
@@ -23,7 +25,9 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;  // a map name, or "ui"
+    std::string viewer;                        // a map name, or "ui"
+    SdkOptions sdk;                            // --sdk K=V,...
+    std::optional<BackgroundSpan> background;  // --background AT:FOR
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the
