@@ -2,7 +2,7 @@
 // The command line:
 //   stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]
 //            [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]
-//            [--window WxH] [--viewer NAME] [--sdk K=V,...] [--background AT:FOR]
+//            [--window WxH] [--viewer MAP|ui|rifle:ID] [--sdk K=V,...] [--background AT:FOR]
 
 #include <cstdint>
 #include <optional>
@@ -25,7 +25,7 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;                        // a map name, or "ui"
+    std::string viewer;                        // a map name, "ui" or "rifle:ID"
     SdkOptions sdk;                            // --sdk K=V,...
     std::optional<BackgroundSpan> background;  // --background AT:FOR
 };
