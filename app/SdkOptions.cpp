@@ -53,6 +53,11 @@ Shown& S() {
     return shown;
 }
 
+// A show= ad that does not fill says so on screen, where whoever asked for it is looking.
+void ToastUnfilled(const std::string& error) {
+    engine::Application::Instance().ShowToast("Test ad not filled: " + error);
+}
+
 void ShowNow(const std::string& what) {
     using namespace engine;
     Shown& s = S();
@@ -60,12 +65,14 @@ void ShowNow(const std::string& what) {
         s.interstitial = InterstitialAd("test-interstitial");
         AdEvents events;
         events.loaded = [] { S().interstitial.Show(); };
+        events.failedToLoad = ToastUnfilled;
         s.interstitial.SetEvents(events);
         s.interstitial.Load();
     } else if (what == "rewarded") {
         s.rewarded = RewardedAd("test-rewarded");
         AdEvents events;
         events.loaded = [] { S().rewarded.Show(); };
+        events.failedToLoad = ToastUnfilled;
         events.earnedReward = [](const std::string& type, double amount) {
             Log::Debug("sdk show: reward earned, " + std::to_string(amount) + " " + type);
         };

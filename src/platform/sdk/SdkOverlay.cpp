@@ -95,7 +95,7 @@ void Text(DrawList2D& list, const std::string& utf8, float px, float x, float ce
 void Button(DrawList2D& list, RectI r, const std::string& label, Color32 fill, Color32 ink) {
     Fill(list, r, fill);
     Frame(list, r, std::max(2, r.h / 16), {255, 255, 255, 255});
-    Text(list, label, r.h * 0.45f, r.x + r.w * 0.5f, r.y + r.h * 0.5f, Align::Centre, ink, true);
+    Text(list, label, r.h * 0.4f, r.x + r.w * 0.5f, r.y + r.h * 0.5f, Align::Centre, ink, true);
 }
 
 const char* FormatName(PresentationKind kind) {
@@ -172,7 +172,7 @@ void DrawPresentation(DrawList2D& list, const PresentationInfo& p) {
         return;
     }
     if (p.kind == PresentationKind::ConsentForm) {
-        const RectI panel{area.x + area.w / 8, area.y + int(unit * 8), area.w * 3 / 4, int(unit * 28)};
+        const RectI panel{area.x + area.w / 8, area.y + int(unit * 8), area.w * 3 / 4, int(unit * 38)};
         Fill(list, panel, {245, 245, 240, 255});
         Text(list, "Your privacy", unit * 3.4f, cx, panel.y + unit * 4.5f, Align::Centre, dark, true);
         Text(list, "This game and its ad partners would like to use your data", unit * 2.1f, cx,
@@ -231,8 +231,7 @@ void DrawBanner(DrawList2D& list, const BannerInfo& b, float scale) {
     Fill(list, b.rect, rectangle ? Color32{40, 70, 120, 255} : Color32{235, 235, 225, 255});
     Frame(list, b.rect, std::max(1, int(scale)), {255, 196, 0, 255});
     const Color32 ink = rectangle ? Color32{255, 255, 255, 255} : Color32{20, 20, 20, 255};
-    // Labels keep to the banner's outer side, so that strips overlapping in a narrow window stay
-    // readable.
+    // Labels keep to the banner's outer side, clear of the centred strips drawn over it.
     const Align align =
         (b.position == AdPosition::TopLeft || b.position == AdPosition::BottomLeft)     ? Align::Left
         : (b.position == AdPosition::TopRight || b.position == AdPosition::BottomRight) ? Align::Right
@@ -243,14 +242,25 @@ void DrawBanner(DrawList2D& list, const BannerInfo& b, float scale) {
                                             : b.rect.x + b.rect.w * 0.5f;
     const AdSize dp = AdsSdk::Instance().ResolveSize(b.size);
     const std::string size = std::to_string(dp.width) + "x" + std::to_string(dp.height);
-    const float line = std::min(b.rect.h * 0.3f, 14.0f * scale);
-    if (rectangle) {
-        Text(list, "TEST AD " + size, line, x, b.rect.y + line * 1.2f, align, ink, true);
-        Text(list, b.unitId, line, x, b.rect.y + line * 2.6f, align, ink);
-    } else {
-        Text(list, "TEST AD " + b.unitId, line, x, b.rect.y + b.rect.h * 0.32f, align, ink, true);
-        Text(list, size + " " + ToString(b.position), line * 0.9f, x, b.rect.y + b.rect.h * 0.72f, align,
-             ink);
+    const float line = std::min(b.rect.h * 0.26f, 13.0f * scale);
+    const float top = rectangle ? b.rect.y + line * 1.2f : b.rect.y + b.rect.h * 0.3f;
+    const float gap = rectangle ? line * 1.4f : b.rect.h * 0.4f;
+    Text(list, "TEST AD " + size, line, x, top, align, ink, true);
+    Text(list, b.unitId, line, x, top + gap, align, ink);
+}
+
+// Draw order of banners: rectangles, then the corner strips, then the centred ones, so that in a
+// window too narrow for three strips side by side every label stays readable.
+int DrawRank(const BannerInfo& b) {
+    if (b.size == AdSize::MediumRectangle()) return 0;
+    switch (b.position) {
+        case AdPosition::Top:
+        case AdPosition::Bottom:
+            return 2;
+        case AdPosition::Center:
+            return 3;
+        default:
+            return 1;
     }
 }
 
@@ -359,12 +369,10 @@ void SdkOverlay::Build(std::vector<DrawList2D>& out) {
         DrawList2D list;
         list.order = kBannerOrder;
         const float scale = sdk.DevicePixelScale();
-        // Rectangles first: strips stay readable on top of them.
         const auto banners = sdk.Banners();
-        for (int pass = 0; pass < 2; ++pass)
+        for (int rank = 0; rank < 4; ++rank)
             for (const BannerInfo& b : banners)
-                if (b.visible && (b.size == AdSize::MediumRectangle()) == (pass == 0))
-                    DrawBanner(list, b, scale);
+                if (b.visible && DrawRank(b) == rank) DrawBanner(list, b, scale);
         if (!list.empty()) out.push_back(std::move(list));
     }
     const std::string toast = ToastOnScreen();
