@@ -272,11 +272,14 @@ void AdsSdk::Load(const std::shared_ptr<AdObject>& object, std::function<void(bo
     ++unit.requests;
     if (object->loading) return;  // joins the load in flight: one pending load, one answer
     if (object->loaded) {
-        // The ad is kept; the caller still hears that it is loaded.
-        Raise(object, [answered](const AdEvents& e) {
-            if (e.loaded) e.loaded();
-            if (answered) answered(true);
-        });
+        // The ad is kept; the caller still hears that it is loaded, as late as any answer.
+        Raise(
+            object,
+            [answered](const AdEvents& e) {
+                if (e.loaded) e.loaded();
+                if (answered) answered(true);
+            },
+            std::chrono::milliseconds(settings_.fillDelayMs));
         return;
     }
     object->loading = true;

@@ -111,9 +111,7 @@ TEST_F(AdsSdkTest, LoadRulesByObjectState) {
         EXPECT_EQ(sdk.Counters(unit).pending, c.pendingAfterCall);
         EXPECT_EQ(r.Calls().size(), before);  // never inside the call
         Advance(0.05);                        // short of the fill delay
-        if (c.state != State::Loaded) {
-            EXPECT_EQ(r.Calls().size(), before);
-        }
+        EXPECT_EQ(r.Calls().size(), before);
         Advance(0.05);
         ASSERT_TRUE(sdk.WaitIdle());
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "../ui/UiTestSupport.h"
 #include "platform/app/Application.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/ConsentService.h"
 #include "platform/sdk/SdkClock.h"
+#include "platform/ui/UiTestSupport.h"
 
 namespace engine {
 namespace {
