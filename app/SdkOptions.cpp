@@ -107,6 +107,13 @@ void ShowNow(const std::string& what) {
             });
         });
     } else if (what == "testsuite") {
+        // Something to list: one unit of each full-screen format loads while the screen is up.
+        s.interstitial = InterstitialAd("test-interstitial");
+        s.rewarded = RewardedAd("test-rewarded");
+        s.interstitial.Load();
+        s.rewarded.Load();
+        AppOpenAd::Load("test-appopen", AdOrientation::Landscape, {},
+                        [](AppOpenAd ad, const std::string&) { S().appOpen = ad; });
         AdsSdk::Instance().OpenTestScreen();
     }
 }

@@ -120,9 +120,9 @@ std::string Seconds(double s) {
 
 void DrawTestScreen(DrawList2D& list, RectI area, float unit) {
     const Color32 ink{230, 230, 230, 255}, dim{150, 160, 170, 255};
-    float y = area.y + unit * 5.0f;
+    float y = area.y + unit * 10.0f;
     const float px = unit * 1.9f;
-    const float cols[] = {0.03f, 0.34f, 0.48f, 0.56f, 0.64f, 0.71f, 0.78f, 0.85f, 0.92f};
+    const float cols[] = {0.03f, 0.30f, 0.42f, 0.49f, 0.56f, 0.63f, 0.70f, 0.77f, 0.84f};
     const char* heads[] = {"unit", "format", "req", "pend", "fill", "fail", "show", "rwd", "last error"};
     auto col = [&](int i) { return area.x + area.w * cols[i]; };
     for (int i = 0; i < 9; ++i) Text(list, heads[i], px, col(i), y, Align::Left, dim, true);

@@ -9,6 +9,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -401,6 +402,23 @@ TEST_F(PresentationTest, WatchAndEarlyCloseWithNobodyTapping) {
         EXPECT_EQ(sdk.Counters("test-rewarded").rewards, c.earned ? 1 : 0);
         EXPECT_EQ(sdk.Counters("test-rewarded").shows, 1);
     }
+}
+
+TEST_F(PresentationTest, TheMixerHoldsEveryVoiceWhileThePresentationIsUp) {
+    auto clip = std::make_shared<AudioClip>("tone", 1000, 1, std::vector<float>(10000, 0.1f));  // 10 s
+    const uint32_t voice = AudioMixer::Play(clip, VoiceParams{});
+    Frames(60);
+    const double before = AudioMixer::Time(voice);
+    EXPECT_NEAR(before, 1.0, 0.02);
+    AdsSdk::Instance().OpenTestScreen();
+    Frames(120);  // two seconds with the test screen up
+    EXPECT_TRUE(AudioMixer::AllPaused());
+    EXPECT_EQ(AudioMixer::Time(voice), before);
+    AdsSdk::Instance().ClosePresentation();
+    Frames(60);
+    EXPECT_FALSE(AudioMixer::AllPaused());
+    EXPECT_NEAR(AudioMixer::Time(voice), before + 1.0, 0.05);
+    AudioMixer::StopAll();
 }
 
 }  // namespace
