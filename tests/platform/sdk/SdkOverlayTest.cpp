@@ -113,8 +113,7 @@ TEST_F(SdkOverlayTest, HiddenOrDestroyedBannersDrawNothing) {
 
 TEST_F(SdkOverlayTest, TapsOnABannerNeverReachTheButtonBelow) {
     // A full-screen button under a bottom banner.
-    ui::Button* below =
-        ui::CreateButton("Below", root, nullptr, Color::White(), "", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    ui::Button* below = ui::CreateButton("Below", root, nullptr, Color::White(), "", {.size = {1920, 1080}});
     uitest::ClickCounter clicks;
     clicks.Attach(below);
 
