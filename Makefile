@@ -43,7 +43,9 @@ tsan: setup
 		ctest --preset tsan -R '^levels_0_0$$'
 
 bench: build
-	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \
+	  case $$b in *StoreBench) $$b --benchmark_enable_random_interleaving=true --benchmark_repetitions=5;; \
+	  *) $$b;; esac; done
 
 clean:
 	rm -rf build
