@@ -24,14 +24,10 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-<<<<<<< HEAD
-    std::string viewer;  // a map name, "ui" or "rifle:ID"
-    std::string script;  // --script FILE: steps played through the game's own input
-=======
     std::string viewer;                        // a map name, "ui" or "rifle:ID"
     SdkOptions sdk;                            // --sdk K=V,...
     std::optional<BackgroundSpan> background;  // --background AT:FOR
->>>>>>> main
+    std::string script;                        // --script FILE: steps played through the game's own input
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the
