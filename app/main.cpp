@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Paths.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/math/Random.h"
 #include "platform/object/Scene.h"
 #include "platform/render/Renderer.h"
@@ -19,6 +20,7 @@
 #include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
 #include "scenes/demo/UiDemoScene.h"
+#include "scenes/sounds/GameSounds.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -83,8 +85,9 @@ int main(int argc, char** argv) {
             if (launchError.empty()) status = RunHeadless(options);
         } else {
             // Sound only where someone can hear it; without a device the null mixer carries on.
-            engine::AudioMixer::OpenDevice();
+            if (engine::AudioMixer::OpenDevice()) scenes::sounds::PrefetchGameSounds();
             status = RunWindowed(options, start);
+            engine::SoundBank::WaitForPrefetch(true);
             engine::AudioMixer::CloseDevice();
         }
         if (!launchError.empty()) {
