@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-// Bump when the synthesiser (Synth.cpp, Synth.inl, the 16-bit rounding) changes what it makes.
+// Bump when the synthesiser (Synth.cpp, Synth.inl, AudioClip::ToPcm) changes what it makes.
 constexpr const char* kSynthVersion = "synth-1";
 constexpr char kMagic[8] = {'S', 'M', 'S', 'N', 'D', '1', 0, 0};
 
@@ -37,25 +37,9 @@ uint64_t Fnv(uint64_t h, std::string_view s) {
     return h;
 }
 
-std::vector<int16_t> ToPcm16(const std::vector<float>& samples) {
-    std::vector<int16_t> pcm(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const float s = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-        pcm[i] = static_cast<int16_t>(s < 0.0f ? s - 0.5f : s + 0.5f);
-    }
-    return pcm;
-}
-
-std::vector<float> FromPcm16(const std::vector<int16_t>& pcm) {
-    std::vector<float> samples(pcm.size());
-    for (size_t i = 0; i < pcm.size(); ++i) samples[i] = static_cast<float>(pcm[i]) * (1.0f / 32767.0f);
-    return samples;
-}
-
-AudioClipPtr Synthesise(const SoundRecipe& r, std::vector<int16_t>& pcm) {
+AudioClipPtr Synthesise(const SoundRecipe& r) {
     synth::Buffer b = r.make();
-    pcm = ToPcm16(b.data);
-    return std::make_shared<AudioClip>(r.name, b.rate, 1, FromPcm16(pcm));
+    return std::make_shared<AudioClip>(r.name, b.rate, 1, b.data);
 }
 
 // A kept clip; null when the file is missing, and a warning as well when it is damaged.
@@ -74,13 +58,14 @@ AudioClipPtr ReadCached(const std::string& path, const std::string& name) {
         pcm.resize(h.samples);
         if (in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2)))
             return std::make_shared<AudioClip>(name, static_cast<int>(h.sampleRate),
-                                               static_cast<int>(h.channels), FromPcm16(pcm));
+                                               static_cast<int>(h.channels), std::move(pcm));
     }
     Log::Warning("sound cache '" + path + "' is damaged; making the sound again");
     return nullptr;
 }
 
-void WriteCached(const std::string& path, const AudioClip& clip, const std::vector<int16_t>& pcm) {
+void WriteCached(const std::string& path, const AudioClip& clip) {
+    const std::vector<int16_t>& pcm = clip.pcm;
     const std::filesystem::path p(path);
     if (!Paths::MakeDirs(p.parent_path().string())) return;
     // Written aside and renamed, so that another run never reads half a file.
@@ -149,9 +134,8 @@ struct Bank {
         lock.unlock();
         AudioClipPtr clip = file.empty() ? nullptr : ReadCached(file, r.name);
         if (!clip) {
-            std::vector<int16_t> pcm;
-            clip = Synthesise(r, pcm);
-            if (!file.empty()) WriteCached(file, *clip, pcm);
+            clip = Synthesise(r);
+            if (!file.empty()) WriteCached(file, *clip);
         }
         lock.lock();
         making.erase(std::find(making.begin(), making.end(), r.name));
@@ -198,8 +182,7 @@ AudioClipPtr SoundBank::Make(std::string_view name) {
         if (!found) return nullptr;
         r = *found;
     }
-    std::vector<int16_t> pcm;
-    return Synthesise(r, pcm);
+    return Synthesise(r);
 }
 
 AudioClipPtr SoundBank::Get(std::string_view name) {

@@ -84,9 +84,9 @@ TEST(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnesAr
     const AudioClipPtr read = SoundBank::Get("test_kept");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(made, 1) << "read from disk, not made";
-    EXPECT_EQ(read->samples, first->samples);
+    EXPECT_EQ(read->pcm, first->pcm);
     EXPECT_EQ(read->sampleRate, 8000);
-    EXPECT_EQ(SoundBank::Make("test_kept")->samples, first->samples) << "made or read, a clip is the same";
+    EXPECT_EQ(SoundBank::Make("test_kept")->pcm, first->pcm) << "made or read, a clip is the same";
 
     SoundBank::SetDiskCache(dir.string(), "v2");
     EXPECT_NE(SoundBank::CacheFile("test_kept"), file) << "another recipes version, another file";
@@ -103,7 +103,7 @@ TEST(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnesAr
         const AudioClipPtr again = SoundBank::Get("test_kept");
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(made, before + 1);
-        EXPECT_EQ(again->samples, first->samples);
+        EXPECT_EQ(again->pcm, first->pcm);
     }
     SoundBank::SetDiskCache("", "");
     std::filesystem::remove_all(dir);
@@ -120,7 +120,7 @@ TEST(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
     EXPECT_EQ(made, 2);
     const AudioClipPtr b = SoundBank::Get("test_ahead_b");
     EXPECT_EQ(made, 2) << "the worker's clip is the one kept";
-    EXPECT_EQ(b->samples, SoundBank::Make("test_ahead_b")->samples);
+    EXPECT_EQ(b->pcm, SoundBank::Make("test_ahead_b")->pcm);
     EXPECT_EQ(SoundBank::Get("test_ahead_a"), a);
 }
 
