@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]\n"
            "                [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]\n"
-           "                [--window WxH] [--viewer MAP|ui]\n";
+           "                [--window WxH] [--viewer MAP|ui] [--verbose]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -37,6 +37,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--profile") {
             if (!needValue(i, v)) return false;
             out.profile = v;

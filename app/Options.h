@@ -2,7 +2,7 @@
 // The command line:
 //   stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]
 //            [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]
-//            [--window WxH] [--viewer NAME]
+//            [--window WxH] [--viewer NAME] [--verbose]
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +23,8 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;  // a map name, or "ui"
+    std::string viewer;    // a map name, or "ui"
+    bool verbose = false;  // debug lines on stderr too, not only in the log file
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetFile(engine::Paths::UserStateDir() + "/stagmire.log");
+    if (options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::Random::InitState(options.seed);
 
     const std::string profile =
