@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/ControllerFixture.h"
 #include "menu/UIDetail.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
+#include "mission/LevelManager.h"
 #include "mission/StartCamera.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
@@ -126,6 +128,29 @@ TEST_F(HudPrefabTest, PlayThenThumbControlsHoldTheNamedButtons) {
         Run(2);
         EXPECT_FALSE(engine::Input::GetButton(button)) << control;
     }
+}
+
+// The intro's reward box: blank and folded until the briefing has typed, then both amounts pop in.
+TEST_F(HudPrefabTest, IntroRewardAmountsPopInAfterTheBriefing) {
+    HX::StartCamera* intro = mission->startCamera.get();
+    ASSERT_NE(intro, nullptr);
+    engine::ui::Text* cash = intro->cashReward.get();
+    engine::ui::Text* xp = intro->goldReward.get();
+    ASSERT_TRUE(cash && xp);
+    const HX::LevelManager* level = mission->currentLevel.get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(cash->transform()->localScale().x, 0.0f);  // still typing
+    const double typing = (intro->Title().size() + intro->Message().size()) * HX::StartCamera::kTypingSeconds;
+    Run(static_cast<int>(typing * 60.0) * 2 + 60);  // at most a character a frame
+    EXPECT_EQ(cash->text, std::to_string(level->CashReward));
+    EXPECT_EQ(xp->text, std::to_string(level->LevelXp));
+    for (engine::ui::Text* label : {cash, xp}) {
+        EXPECT_NEAR(label->transform()->localScale().x, std::sin(1.0f), 0.1f) << label->gameObject()->name;
+        EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+        // Drawn, not dropped: every digit has a place in the label's box.
+        EXPECT_EQ(label->Layout().glyphs.size(), label->text.size()) << label->gameObject()->name;
+    }
+    EXPECT_EQ(ui->current, Name::Start);
 }
 
 TEST_F(HudPrefabTest, CancelPausesAndResumes) {

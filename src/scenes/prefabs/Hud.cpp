@@ -203,8 +203,9 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
                 {x + 40, 0}, {76, 76});
         Label(std::string(name) + "Caption", rewards, caption, 28, kInk, ui::TextAnchor::MiddleLeft,
               {0.0f, 0.5f}, {x + 200, 26}, {220, 40});
+        // A 52-unit line is 61 units tall: a box any lower drops the line, and the amount with it.
         ui::Text* value = Label(name, rewards, "", 52, kGold, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f},
-                                {x + 200, -18}, {220, 60}, true);
+                                {x + 200, -22}, {220, 72}, true);
         value->transform()->SetLocalScale(engine::Vec3(0.0f));  // the intro pops it in
         return value;
     };
