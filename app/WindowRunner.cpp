@@ -33,6 +33,7 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap) 
     }
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
     window->AddEventListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
+    engine::Application::Instance().SetWindowed(true);  // addresses open in the desktop's browser
     if (bootstrap) bootstrap();
 
     const int frames = options.frames.value_or(options.screenshot.empty() ? -1 : 2);
