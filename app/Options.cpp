@@ -18,7 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
     return "usage: stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]\n"
            "                [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]\n"
-           "                [--window WxH] [--viewer MAP|ui] [--verbose]\n";
+           "                [--window WxH] [--viewer MAP|ui|rifle:ID] [--verbose]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {

@@ -2,7 +2,7 @@
 // The command line:
 //   stagmire [--headless] [--profile PATH] [--level MODE:LEVEL] [--weapon ID] [--autoplay]
 //            [--frames N] [--fps N] [--seed N] [--screenshot FILE] [--quality 0|1|2]
-//            [--window WxH] [--viewer NAME] [--verbose]
+//            [--window WxH] [--viewer MAP|ui|rifle:ID] [--verbose]
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +23,7 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;    // a map name, or "ui"
+    std::string viewer;    // a map name, "ui" or "rifle:ID"
     bool verbose = false;  // debug lines on stderr too, not only in the log file
 };
 

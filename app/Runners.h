@@ -16,5 +16,6 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap);
 
 // --viewer MAP: the map with one animal of every kind walking, windowed or for a screenshot.
 // MAP is a scene ("Map_Forest"), a map name ("Forest"), a file name ("forest") or an environment
-// number. Status 2 for an unknown map.
+// number. Status 2 for an unknown map. --viewer rifle:ID shows that rifle in the shop's showcase
+// (status 2 and the list of IDs for an ID without a rifle).
 int RunViewer(const Options& options);

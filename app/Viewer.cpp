@@ -1,4 +1,5 @@
 // --viewer MAP: one animal of every kind walking on a map, for looking at them.
+// --viewer rifle:ID: that rifle in the shop's showcase at rest on a plain background.
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +7,15 @@
 #include <string>
 
 #include "Runners.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/models/AnimalParade.h"
+#include "scenes/models/RifleModels.h"
+#include "scenes/prefabs/WeaponShowcase.h"
+#include "shop/WeaponComponent.h"
 
 namespace {
 
@@ -46,9 +53,46 @@ const scenes::MapData* ResolveMap(const std::string& name, std::string& error) {
     return nullptr;
 }
 
+constexpr const char* kRiflePrefix = "rifle:";
+
+std::string RifleIds() {
+    std::string ids;
+    for (HX::WeaponType t : scenes::models::RifleTypes())
+        ids += (ids.empty() ? "" : ", ") + std::to_string(static_cast<int>(t));
+    return ids;
+}
+
+int RunRifleViewer(const Options& options) {
+    const std::string id = options.viewer.substr(std::string(kRiflePrefix).size());
+    int type = -1;
+    if (!id.empty() && id.size() < 4 &&
+        std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
+        type = std::stoi(id);
+    if (type < 0 || !scenes::models::HasRifleModel(static_cast<HX::WeaponType>(type))) {
+        std::fprintf(stderr, "stagmire: --viewer %s: no rifle '%s' (rifles: %s)\n", options.viewer.c_str(),
+                     id.c_str(), RifleIds().c_str());
+        return 2;
+    }
+    return RunWindowed(options, [type] {
+        engine::SceneManager::Register("Viewer", [type](engine::SceneBuild&) {
+            engine::RenderSettings::fog = false;
+            scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
+            rig.camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
+            rig.camera->backgroundColor = {0.78f, 0.8f, 0.82f, 1.0f};
+            engine::GameObject* shown =
+                rig.models[static_cast<size_t>(type - static_cast<int>(HX::WeaponType::Sniper_1))];
+            shown->SetActive(true);
+            if (auto* w = shown->GetComponent<HX::WeaponComponent>())
+                w->SetSkins(type - static_cast<int>(HX::WeaponType::Sniper_1));
+        });
+        engine::SceneManager::LoadSceneNow("Viewer");
+    });
+}
+
 }  // namespace
 
 int RunViewer(const Options& options) {
+    if (options.viewer.rfind(kRiflePrefix, 0) == 0) return RunRifleViewer(options);
     std::string error;
     const scenes::MapData* map = ResolveMap(options.viewer, error);
     if (!map) {

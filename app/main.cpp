@@ -14,6 +14,7 @@
 #include "platform/object/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/ProfileLock.h"
 #include "platform/text/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
@@ -32,6 +33,14 @@ int main(int argc, char** argv) {
 
     const std::string profile =
         options.profile.empty() ? engine::Paths::UserDataDir() + "/profile.db" : options.profile;
+    // One game per profile, held until the process ends: two would overwrite each other's credits.
+    engine::ProfileLock profileLock;
+    const engine::ProfileLock::Status hold = profileLock.Acquire(profile);
+    if (hold == engine::ProfileLock::Status::InUse) {
+        std::fprintf(stderr, "stagmire: %s\n", profileLock.message().c_str());
+        return 2;
+    }
+    if (hold == engine::ProfileLock::Status::Unavailable) engine::Log::Warning(profileLock.message());
     if (!engine::KeyValueStore::Profile().Open(profile)) {
         engine::Log::Warning("profile '" + profile +
                              "' could not be opened; progress is kept for this run only");

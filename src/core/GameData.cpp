@@ -132,6 +132,13 @@ void Validate(const GameData& d, Doc& doc) {
                     " is out of order; weapons are listed by ID from 2 (Sniper_1), so this one must be " +
                     std::to_string(expected));
         }
+        if (wi == kShopWeaponModels) {
+            doc.AddError(doc.LineOf({{"Weapons"}, {"Weapon", wi}}),
+                         label + ": the game has rifle models for " + std::to_string(kShopWeaponModels) +
+                             " shop weapons (IDs 2.." + std::to_string(1 + kShopWeaponModels) +
+                             "), this is weapon " + std::to_string(wi + 1) + " of " +
+                             std::to_string(d.Weapons.size()));
+        }
         if (w.Upgrades.empty()) {
             doc.AddError(doc.LineOf({{"Weapons"}, {"Weapon", wi}, {"Upgrades"}}),
                          label + " has no upgrade steps; every weapon needs at least one WeaponUpgrade");

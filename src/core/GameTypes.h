@@ -32,6 +32,11 @@ enum class WeaponType : int32_t {
     Sniper_6 = 7,
 };
 
+// The shop's weapons are Sniper_1 .. Sniper_6, one rifle model each; the game data may list no
+// more weapons than that.
+inline constexpr int kShopWeaponModels =
+    static_cast<int>(WeaponType::Sniper_6) - static_cast<int>(WeaponType::Sniper_1) + 1;
+
 // How a store pack is paid. 2 is not used.
 enum class PriceType : int32_t {
     Cash = 0,

@@ -27,6 +27,11 @@ bool BulletCameraPlaying() {
     return ActionCamera::Instance && ActionCamera::Instance->IsPlay;
 }
 
+bool MissionDecided() {
+    const GameController* c = GameController::Existing();
+    return c && c->IsGameEnd;
+}
+
 int WrapIndex(int i, int count) {
     if (count <= 0) return -1;
     const int r = i % count;
@@ -160,10 +165,20 @@ void GameController::OnAlert(EnemyAlert type) {
 }
 
 void GameController::OnGameEnd(float time, bool isWin) {
-    if (IsGameEnd) return;  // the first decision stands
+    if (Decide(isWin)) ShowEnd(time);
+}
+
+bool GameController::Decide(bool isWin) {
+    if (IsGameEnd) return false;  // the first decision stands
     if (auto* sound = SoundController::Instance) sound->OnFinalAction(false);
     IsGameEnd = true;
     IsGameWin = isWin;
+    return true;
+}
+
+void GameController::ShowEnd(float time) {
+    if (endScheduled) return;
+    endScheduled = true;
     Invoke("OnGameEnd", time);  // scaled time: the delay stands still while paused
 }
 

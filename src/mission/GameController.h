@@ -86,6 +86,11 @@ class GameController final : public engine::Component {
     void OnAlert(EnemyAlert type);
     void OnGameEnd(float time, bool isWin);
     void OnGameEnd();  // the end-screen step, run only by the call OnGameEnd(time, isWin) schedules
+    // Settles the outcome now and leaves the end screen to a later ShowEnd (the bullet camera's
+    // arrival decides the win; its fade shows it). False when an outcome was already decided.
+    bool Decide(bool isWin);
+    // Schedules the end-screen step after `time` seconds of game time, once per mission.
+    void ShowEnd(float time);
     // The first model record of the kind: a copy for a template, the scene model itself (handed
     // out once) for a single model. Null when no record of the kind is left.
     engine::GameObject* GetModel(int id);
@@ -106,12 +111,15 @@ class GameController final : public engine::Component {
     void ShowPlayer(bool visible);
 
     engine::RoutineHandle countdown;  // the running thermal countdown, if any
+    bool endScheduled = false;        // the end-screen step has been scheduled
 
     static engine::Ref<GameController> instance;
 };
 
 // ActionCamera.Instance.IsPlay: a bullet-camera shot is pending or flying (false without one).
 bool BulletCameraPlaying();
+// The mission's outcome has been decided (false without a controller).
+bool MissionDecided();
 
 // i mod count, always in [0, count); -1 when count is 0 or less. Selections past either end wrap.
 int WrapIndex(int i, int count);

@@ -122,6 +122,9 @@ engine::Routine BulletTravel::HitAction() {
         zone->ActionCam(false);
         zone->Damage(bulletCamera->weaponDamage, hitPoint);
     }
+    // The hunt is won from here: the clock, a fleeing extra target or a charge in the seconds
+    // before the fade must not turn the win being shown into a loss.
+    HX::GameController::Instance()->Decide(true);
     // Cleared only after the kill: an animal alarmed by this death that has nowhere to flee
     // must see the bullet camera still playing, or it would fail the mission being won.
     if (bulletCamera) bulletCamera->IsPlay = false;
@@ -157,7 +160,7 @@ void BulletTravel::OnFadeMiddle() {
     if (engine::Transform* rig = RigRoot()) rig->gameObject()->SetActive(false);
     HX::GameController* controller = HX::GameController::Instance();
     if (auto* level = controller->currentLevel.get()) level->gameObject()->SetActive(false);
-    controller->OnGameEnd(0.0f, true);
+    controller->ShowEnd(0.0f);  // the win was decided on arrival
 }
 
 engine::Routine BulletTravel::Timer() {

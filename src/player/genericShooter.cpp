@@ -37,6 +37,12 @@ bool BulletCameraPlays() {
     return ActionCamera::Instance && ActionCamera::Instance->IsPlay;
 }
 
+// No shot while the bullet camera plays (a silent shot could kill the flying bullet's target with
+// a hit that does not qualify, or take its place as the target), nor once the hunt is decided.
+bool ShotHeld() {
+    return BulletCameraPlays() || HX::MissionDecided();
+}
+
 void SetActive(const engine::Ref<engine::Transform>& t, bool active) {
     if (auto* tr = t.get()) tr->gameObject()->SetActive(active);
 }
@@ -234,15 +240,12 @@ void genericShooter::Update() {
     ShowCrosshair(!aimed);
     SetScope(aimed);
 
-    // No shot while the bullet camera plays: a silent shot could kill the flying bullet's target
-    // with a hit that does not qualify, or take its place as the target.
-    if (currentammo >= 1 && now > tempFireRate && engine::Input::GetButton("Fire1") && !BulletCameraPlays())
-        fire();
+    if (currentammo >= 1 && now > tempFireRate && engine::Input::GetButton("Fire1") && !ShotHeld()) fire();
 }
 
 void genericShooter::fire() {
     if (ClipPlaying()) return;
-    if (BulletCameraPlays()) return;  // the flight owns the shot (see Update)
+    if (ShotHeld()) return;  // the flight owns the shot, or the hunt is over (see Update)
     tempFireRate = Now() + fireRate;
     if (auto* ray = weaponfirer.get()) ray->fire();
 

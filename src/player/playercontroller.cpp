@@ -301,6 +301,8 @@ void playercontroller::Damage(float damage) {
 }
 
 void playercontroller::OnDeath() {
+    // A hunt already won is not lost to a charge that arrives before the results.
+    if (auto* c = HX::GameController::Existing(); c && c->IsGameEnd && c->IsGameWin) return;
     if (auto* effect = deathEffect.get()) effect->SetActive(true);
     if (auto* selector = inventory.get()) {
         if (auto* weapon = selector->currentweapon.get()) weapon->doRetract();

@@ -9,6 +9,7 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/maps/MapScene.h"
+#include "scenes/models/RifleModels.h"
 
 namespace scenes {
 namespace {
@@ -29,6 +30,7 @@ bool RegisterScenes(std::string& error) {
     if (!HX::LoadGameData(data, error)) return false;
     if (!RegisterMapScenes(error)) return false;
     if (!CheckLevelContent(error)) return false;
+    models::RegisterRiflePictures();  // the shop's slot icons
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     RegisterRestartScene();

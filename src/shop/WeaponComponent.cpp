@@ -47,3 +47,20 @@ void WeaponComponent::SetUpgrade(int index) {
 }
 
 }  // namespace HX
+
+namespace HX {
+
+engine::Transform* WeaponComponent::GetUpgrade(int index) const {
+    switch (index) {
+        case 1:
+            return clipoParent.get();
+        case 2:
+            return damageParent.get();
+        case 3:
+            return noselParent.get();
+        default:
+            return scopeParent.get();
+    }
+}
+
+}  // namespace HX

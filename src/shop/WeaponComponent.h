@@ -1,7 +1,7 @@
 #pragma once
-// A weapon model's skin and attachment sets, by the weapon's index (its ID - 2), in the shop's
-// showcase and in the player's hands. Minimal for now (the rifle in the hunt needs it): the skin
-// and the attachment set; the upgrade mounts come with the shop.
+// A weapon model's skin, attachment sets and attachment mounts, by the weapon's index (its ID - 2),
+// in the shop's showcase and in the player's hands. The mounts are what the shop's upgrade
+// animation drops into place.
 
 #include <vector>
 
@@ -17,6 +17,10 @@ class WeaponComponent : public engine::Component {
         std::vector<engine::Ref<engine::Transform>> Parts;  // the objects of the set
     };
 
+    engine::Ref<engine::Transform> scopeParent;      // mount of the scope
+    engine::Ref<engine::Transform> clipoParent;      // mount of the magazine
+    engine::Ref<engine::Transform> damageParent;     // mount of the barrel fitting
+    engine::Ref<engine::Transform> noselParent;      // mount of the muzzle device
     engine::MaterialPtr mainMaterial;                // shared by every renderer of the model
     std::vector<engine::MaterialPtr> skinsMaterial;  // one per weapon index
     std::vector<Upgrade> Upgrades;                   // one attachment set per weapon index
@@ -26,6 +30,9 @@ class WeaponComponent : public engine::Component {
     // reported and changes nothing.
     void SetSkins(int materialIndex);
     void SetUpgrade(int index);
+    // The mount an upgrade step animates, by the step's ID: 0 scope, 1 magazine, 2 barrel,
+    // 3 muzzle, any other the scope.
+    engine::Transform* GetUpgrade(int index) const;
 };
 
 }  // namespace HX

@@ -67,7 +67,9 @@ TEST(CommandLineTest, LevelsAndWeaponsTheGameDoesNotHaveAreRefusedByName) {
     for (const Case& c :
          {Case{"--level 1:8", "--level 1:8: mode 1 (Dinosaurs) has levels 0 to 7"},
           Case{"--level 2:0", "--level 2:0: there are modes 0 to 1"},
-          Case{"--weapon 1", "--weapon 1: no such weapon; there are 2 (Fieldcraft .243), 3 ("}}) {
+          Case{"--weapon 1", "--weapon 1: no such weapon; there are 2 (Fieldcraft .243), 3 ("},
+          Case{"--viewer rifle:8", "--viewer rifle:8: no rifle '8' (rifles: 2, 3, 4, 5, 6, 7)"},
+          Case{"--viewer rifle:x", "--viewer rifle:x: no rifle 'x' (rifles: 2, 3, 4, 5, 6, 7)"}}) {
         const RunResult run = Exec(std::string("--headless --frames 2 --profile :memory: ") + c.args);
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.output.find(std::string("stagmire: ") + c.message), std::string::npos)

@@ -40,6 +40,28 @@ TEST(ScreenshotOptionTest, ViewerWritesAPngOfTheWindowSizeShowingAPlace) {
     std::filesystem::remove(path);
 }
 
+// The rifle viewer: the rifle across the middle of a plain background, nothing at the edges.
+TEST(ScreenshotOptionTest, RifleViewerShowsTheRifleOnAPlainBackground) {
+    const std::string path = Shot("rifle");
+    const RunResult run = Exec("--viewer rifle:5 --window 320x180 --frames 3 --screenshot " + path);
+    ASSERT_EQ(run.status, 0) << run.output;
+    engine::Image img;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(path, img, error)) << error;
+    const engine::Color32 corner = img.Get(2, 2);
+    auto differs = [&](engine::Color32 c) {
+        return std::abs(c.r - corner.r) + std::abs(c.g - corner.g) + std::abs(c.b - corner.b) > 30;
+    };
+    int middle = 0, edges = 0;
+    for (int x = 0; x < img.width; ++x) {
+        middle += differs(img.Get(x, img.height / 2)) ? 1 : 0;
+        edges += differs(img.Get(x, 3)) || differs(img.Get(x, img.height - 4)) ? 1 : 0;
+    }
+    EXPECT_GT(middle, img.width / 3);
+    EXPECT_EQ(edges, 0);
+    std::filesystem::remove(path);
+}
+
 TEST(ScreenshotOptionTest, WindowedGameWritesItsFrameAfterTheFrames) {
     const std::string path = Shot("game");
     const RunResult run = Exec("--window 400x300 --frames 2 --screenshot " + path);

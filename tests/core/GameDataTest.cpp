@@ -127,6 +127,10 @@ TEST(GameFile, BadFilesAreRefusedWithFileLineAndProblem) {
         {"weapon_out_of_order.xml",
          "weapon_out_of_order.xml:19: Weapon 'Starter' field 'ID': 5 is out of order; weapons are listed by "
          "ID from 2 (Sniper_1), so this one must be 2"},
+        {"seven_weapons.xml",
+         "seven_weapons.xml:59: Weapon 'W8': the game has rifle models for 6 shop weapons (IDs 2..7), this "
+         "is "
+         "weapon 7 of 7"},
         {"empty_clip.xml",
          "empty_clip.xml:21: Weapon 'Starter' WeaponUpgrade 0 field 'ClipSize': 0.5 rounds; a clip holds at "
          "least 1"},

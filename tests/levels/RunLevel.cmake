@@ -2,15 +2,21 @@
 # the bot's result line reports a win. With REPEAT set the level is played twice and both result
 # lines must be the same (same seed, same game).
 #
-#   cmake -DEXE=<stagmire> -DLEVEL=<mode>:<level> [-DSEED=1] [-DREPEAT=1] -P RunLevel.cmake
+# With WEAPON set the hunt is played with that rifle.
+#
+#   cmake -DEXE=<stagmire> -DLEVEL=<mode>:<level> [-DSEED=1] [-DREPEAT=1] [-DWEAPON=<id>] -P RunLevel.cmake
 
 if(NOT DEFINED SEED)
   set(SEED 1)
 endif()
+set(weapon_args)
+if(DEFINED WEAPON)
+  set(weapon_args --weapon "${WEAPON}")
+endif()
 
 function(play_level out_line)
   execute_process(
-    COMMAND "${EXE}" --headless --autoplay --verbose --level "${LEVEL}" --profile :memory: --seed "${SEED}"
+    COMMAND "${EXE}" --headless --autoplay --verbose --level "${LEVEL}" --profile :memory: --seed "${SEED}" ${weapon_args}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)
@@ -28,6 +34,9 @@ endfunction()
 
 play_level(first)
 message("${first}")
+if(DEFINED WEAPON AND NOT first MATCHES "\"weapon\":${WEAPON},")
+  message(FATAL_ERROR "level ${LEVEL}: the hunt did not go out with weapon ${WEAPON}: ${first}")
+endif()
 if(NOT first MATCHES "\"result\":\"win\"")
   message(FATAL_ERROR "level ${LEVEL}: the bot did not win (${bot_notes})")
 endif()

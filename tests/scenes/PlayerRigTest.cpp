@@ -15,6 +15,8 @@
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "mission/LevelManager.h"
+#include "mission/MissionEnd.h"
+#include "mission/Timer.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/input/Input.h"
@@ -29,6 +31,7 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "player/ActionCamera.h"
 #include "player/BulletTravel.h"
 #include "player/camerarotate.h"
@@ -80,6 +83,55 @@ class PlayerRigTest : public HX::test::ControllerTest {
     }
     genericShooter* Rifle() const { return selector->currentweapon.get(); }
 
+    static HX::BodyComponent* Zone(HX::AI* animal, HX::BodyPart part) {
+        for (HX::BodyComponent* z : animal->gameObject()->GetComponentsInChildren<HX::BodyComponent>())
+            if (z->currentPart == part) return z;
+        return nullptr;
+    }
+    // What a drag does: turn the look toward the zone, half the way each frame.
+    void TurnToward(HX::BodyComponent* zone) {
+        engine::Transform* caster = Rifle()->weaponfirer->transform();
+        const engine::Vec3 to = zone->gameObject()->GetComponent<engine::Collider>()->bounds().center();
+        const engine::Vec3 d = caster->InverseTransformDirection(to - caster->position());
+        body->gameObject()->GetComponent<playerrotate>()->rotationX +=
+            0.5f * std::atan2(d.x, -d.z) * engine::math::Rad2Deg;
+        Rifle()->cameracontroller->rotationY +=
+            0.5f * std::atan2(d.y, std::hypot(d.x, d.z)) * engine::math::Rad2Deg;
+    }
+    // Aims at the zone through the scope and fires each time the rifle is back on aim after its
+    // bolt cycle, until a shot starts the bullet camera or `maxShots` are out. Returns the shots;
+    // Fire1 is left held when `holdFire`.
+    int ShootUntilBulletCamera(HX::BodyComponent* zone, int maxShots, bool holdFire = false) {
+        genericShooter* rifle = Rifle();
+        rifle->spreadAim = 0.0f;  // steadied on a rest
+        engine::Input::SetButton("Aim", true);
+        for (int i = 0; i < 90; ++i) {
+            TurnToward(zone);
+            Run(1);
+        }
+        EXPECT_TRUE(rifle->IsAim);
+        EXPECT_TRUE(controller->IsEnemy());
+        ActionCamera* bulletCamera = ActionCamera::Instance;
+        int shots = 0;
+        for (; shots < maxShots && !bulletCamera->IsPlay; ++shots) {
+            EXPECT_TRUE(RunUntil(
+                [&] {
+                    TurnToward(zone);
+                    return !rifle->isreloading && rifle->IsAim && !rifle->myanimation->isPlaying();
+                },
+                5.0));
+            for (int i = 0; i < 10; ++i) {
+                TurnToward(zone);
+                Run(1);
+            }
+            engine::Input::SetButton("Fire1", true);
+            Run(1);
+            if (!holdFire || !bulletCamera->IsPlay) engine::Input::SetButton("Fire1", false);
+        }
+        engine::Input::SetButton("Aim", false);
+        return shots;
+    }
+
     HX::Controller* game = nullptr;
     HX::GameController* controller = nullptr;
     weaponselector* selector = nullptr;
@@ -108,6 +160,16 @@ TEST_F(PlayerRigTest, RifleComesOutWithTheSelectedWeaponsNumbersAndSkin) {
     EXPECT_EQ(skin->tempIndex, 2);  // Sniper_3 wears skin 2 and its attachment set
     EXPECT_EQ(skin->mainMaterial->color(), models::RifleSkins()[2]->color());
     EXPECT_EQ(rifle->scopeIndex, 2);  // and looks through its own scope overlay
+    // It holds Sniper_3's own model (the laminated stock's cheek riser and its scope), shown, and
+    // the aim pose puts that rifle's scope on the line of sight.
+    engine::Transform* model = rifle->transform()->Find("Rifle");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->Find("CheekRiser"), nullptr);
+    engine::Transform* scope = model->Find("ScopeMount/Scope4");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_TRUE(scope->gameObject()->activeInHierarchy());
+    EXPECT_NEAR(rifle->aimposition.y, -(models::BuildRifle(HX::WeaponType::Sniper_3).scopeHeight + 0.015f),
+                1e-6f);
 
     // The rig as the mission and the HUD found it.
     EXPECT_EQ(controller->mainCamera.get(), rifle->mainCamera.get());
@@ -128,9 +190,7 @@ TEST_F(PlayerRigTest, HuntPlayedThroughTheRifleEndsWithTheBulletCameraWin) {
     Play();
     HX::AI* deer = controller->currentLevel->gameObject()->GetComponentInChildren<HX::AI>();
     ASSERT_NE(deer, nullptr);
-    HX::BodyComponent* zone = nullptr;
-    for (HX::BodyComponent* z : deer->gameObject()->GetComponentsInChildren<HX::BodyComponent>())
-        if (z->currentPart == HX::BodyPart::Main) zone = z;
+    HX::BodyComponent* zone = Zone(deer, HX::BodyPart::Main);
     ASSERT_NE(zone, nullptr);
     // Let the deer reach its spot and stand there grazing.
     ASSERT_TRUE(RunUntil(
@@ -142,47 +202,9 @@ TEST_F(PlayerRigTest, HuntPlayedThroughTheRifleEndsWithTheBulletCameraWin) {
 
     genericShooter* rifle = Rifle();
     ASSERT_NE(rifle, nullptr);
-    rifle->spreadAim = 0.0f;  // steadied on a rest
-    raycastfire* ray = rifle->weaponfirer.get();
-    auto* yaw = body->gameObject()->GetComponent<playerrotate>();
-    auto* pitch = rifle->cameracontroller.get();
-    ASSERT_NE(pitch, nullptr);
-    // What a drag does: turn the look toward the zone, a little each frame.
-    auto aim = [&] {
-        engine::Transform* caster = ray->transform();
-        const engine::Vec3 to = zone->gameObject()->GetComponent<engine::Collider>()->bounds().center();
-        const engine::Vec3 d = caster->InverseTransformDirection(to - caster->position());
-        yaw->rotationX += 0.5f * std::atan2(d.x, -d.z) * engine::math::Rad2Deg;
-        pitch->rotationY += 0.5f * std::atan2(d.y, std::hypot(d.x, d.z)) * engine::math::Rad2Deg;
-    };
-    engine::Input::SetButton("Aim", true);
-    for (int i = 0; i < 90; ++i) {
-        aim();
-        Run(1);
-    }
-    ASSERT_TRUE(rifle->IsAim);
-    EXPECT_TRUE(controller->IsEnemy());
-
-    // A shot each time the rifle is back on aim after its bolt cycle.
+    const int shots = ShootUntilBulletCamera(zone, 3);
     ActionCamera* bulletCamera = ActionCamera::Instance;
-    int shots = 0;
-    for (; shots < 3 && !bulletCamera->IsPlay; ++shots) {
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                aim();
-                return !rifle->isreloading && rifle->IsAim && !rifle->myanimation->isPlaying();
-            },
-            5.0));
-        for (int i = 0; i < 10; ++i) {
-            aim();
-            Run(1);
-        }
-        engine::Input::SetButton("Fire1", true);
-        Run(1);
-        engine::Input::SetButton("Fire1", false);
-    }
     ASSERT_TRUE(bulletCamera->IsPlay);
-    engine::Input::SetButton("Aim", false);
     // The starter rifle takes two body hits: the first lands at once, the fatal one flies.
     EXPECT_EQ(shots, 2);
     EXPECT_FLOAT_EQ(deer->Value, 100.0f - rifle->damage);
@@ -208,6 +230,74 @@ TEST_F(PlayerRigTest, HuntPlayedThroughTheRifleEndsWithTheBulletCameraWin) {
     EXPECT_DOUBLE_EQ(engine::Time::timeScale(), 1.0);
     ASSERT_TRUE(
         RunUntil([&] { return controller->gameUI->current == HX::GameplayUI::ScreenName::End; }, 6.0));
+}
+
+// Last Giant: the elephant falls to the bullet camera's head shot while Fire1 stays held. In the
+// seconds between the bullet's arrival and the fade the rhino (an extra target) runs through its
+// escape route, the clock runs out and a charge reaches the player: the win shown stays the win,
+// no further shot is fired, and the results credit it once.
+TEST_F(PlayerRigTest, WinOnTheBulletsArrivalStaysWonThroughTheFade) {
+    game->SelectedLevel = 21;
+    Play();
+    ASSERT_EQ(controller->currentLevel->Title, "LAST GIANT");
+    HX::AI* elephant = nullptr;
+    HX::AI* rhino = nullptr;
+    for (HX::AI* a : controller->currentLevel->gameObject()->GetComponentsInChildren<HX::AI>()) {
+        if (!a->IsTarget) continue;
+        (elephant ? rhino : elephant) = a;
+        a->IsRandomMove = false;  // both stand at their first spot
+    }
+    ASSERT_TRUE(elephant && rhino);
+    ASSERT_EQ(controller->extraEnemies, 1);
+    ASSERT_TRUE(RunUntil([&] { return elephant->agent->isStopped && rhino->agent->isStopped; }, 40.0));
+    // The rhino's way out: a few steps, so that it gets away inside the window.
+    engine::GameObject* way = engine::GameObject::Create("ShortEscape");
+    way->transform()->SetPosition(rhino->transform()->position() + engine::Vec3(1.5f, 0.0f, 0.0f));
+    rhino->escapeTraget = {way->transform()};
+
+    genericShooter* rifle = Rifle();
+    rifle->damage = 500.0f;  // one head hit is the kill
+    const int cash = game->Cash();
+    const int won = game->Level();
+    ActionCamera* bulletCamera = ActionCamera::Instance;
+    ASSERT_EQ(ShootUntilBulletCamera(Zone(elephant, HX::BodyPart::Head), 1, true), 1);
+    ASSERT_TRUE(bulletCamera->IsPlay);
+    ASSERT_TRUE(engine::Input::GetButton("Fire1"));
+    ASSERT_TRUE(RunUntil([&] { return !bulletCamera->IsPlay; }, 30.0));
+    EXPECT_FALSE(elephant->IsAlive);
+    EXPECT_TRUE(rhino->IsAlert);
+    int shots = 0;
+    controller->Alert.Add([&](int type) { shots += type == static_cast<int>(HX::EnemyAlert::OnFire); });
+    const int ammo = rifle->currentammo;
+    HX::Timer* clock = controller->timer.get();
+    ASSERT_NE(clock, nullptr);
+    clock->totalTime = clock->currentTime + 0.5f;
+
+    BulletTravel* bullet = bulletCamera->bulletTravel.get();
+    ASSERT_TRUE(RunUntil([&] { return !bullet->RigRoot()->gameObject()->activeSelf(); }, 6.0));
+    EXPECT_GE(clock->currentTime, clock->totalTime) << "the clock ran out before the fade";
+    EXPECT_LT(glm::distance(rhino->transform()->position(), way->transform()->position()), 0.5f)
+        << "the rhino got away before the fade";
+    EXPECT_TRUE(rhino->IsAlive);
+    body->OnDeath();  // a charge reaching the player
+    EXPECT_TRUE(controller->IsGameEnd);
+    EXPECT_TRUE(controller->IsGameWin);
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(rifle->currentammo, ammo);
+
+    ASSERT_TRUE(
+        RunUntil([&] { return controller->gameUI->current == HX::GameplayUI::ScreenName::End; }, 6.0));
+    engine::Input::SetButton("Fire1", false);
+    auto* results = engine::FindObjectOfType<HX::MissionEnd>();
+    ASSERT_NE(results, nullptr);
+    // The sequence hides its buttons first and shows them again once it has credited.
+    ASSERT_TRUE(
+        RunUntil([&] { return results->started() && results->Home->gameObject()->activeSelf(); }, 30.0));
+    EXPECT_TRUE(results->Next->gameObject()->activeSelf());
+    EXPECT_FALSE(results->Restart->gameObject()->activeSelf());
+    Run(120);
+    EXPECT_EQ(game->Cash(), cash + 2 * controller->currentLevel->CashReward);
+    EXPECT_EQ(game->Level(), won + 1);
 }
 
 }  // namespace

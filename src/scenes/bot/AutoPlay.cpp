@@ -200,11 +200,11 @@ HX::BodyComponent* AimZone(const ShotPlan& plan, const raycastfire& sight, Vec3 
 
 }  // namespace
 
-std::string AutoPlay::ResultLine(int mode, int level, bool win, int kills, int required, double gameSeconds,
-                                 int cash, int gold, int xps, int rank) {
-    return "{\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) + ",\"result\":\"" +
-           (win ? "win" : "loss") + "\",\"kills\":" + std::to_string(kills) +
-           ",\"required\":" + std::to_string(required) +
+std::string AutoPlay::ResultLine(int mode, int level, int weapon, bool win, int kills, int required,
+                                 double gameSeconds, int cash, int gold, int xps, int rank) {
+    return "{\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) +
+           ",\"weapon\":" + std::to_string(weapon) + ",\"result\":\"" + (win ? "win" : "loss") +
+           "\",\"kills\":" + std::to_string(kills) + ",\"required\":" + std::to_string(required) +
            ",\"game_seconds\":" + engine::text::FormatFixed(gameSeconds, 1, 2) +
            ",\"cash\":" + std::to_string(cash) + ",\"gold\":" + std::to_string(gold) +
            ",\"xps\":" + std::to_string(xps) + ",\"rank\":" + std::to_string(rank) + "}";
@@ -281,9 +281,9 @@ void AutoPlay::Report(HX::GameController& mission) {
     reported_ = true;
     const HX::Controller* game = HX::Controller::Instance;
     const std::string line =
-        ResultLine(mode_, level_, mission.IsGameEnd && mission.IsGameWin, mission.enemiesKilled,
-                   mission.enemies, engine::Time::time(), game ? game->Cash() : 0, game ? game->Gold() : 0,
-                   game ? game->Xps() : 0, game ? game->Rank() : 0);
+        ResultLine(mode_, level_, game ? game->SelectedWeapon() : 0, mission.IsGameEnd && mission.IsGameWin,
+                   mission.enemiesKilled, mission.enemies, engine::Time::time(), game ? game->Cash() : 0,
+                   game ? game->Gold() : 0, game ? game->Xps() : 0, game ? game->Rank() : 0);
     std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last, results at frame %lld\n",
                  mode_, level_, shots_, hits_, static_cast<long long>(engine::Time::frameCount()));
     std::printf("%s\n", line.c_str());

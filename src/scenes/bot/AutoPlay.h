@@ -37,8 +37,8 @@ class AutoPlay : public engine::Component {
     void LateUpdate() override;
 
     // The JSON line of a finished mission, as printed.
-    static std::string ResultLine(int mode, int level, bool win, int kills, int required, double gameSeconds,
-                                  int cash, int gold, int xps, int rank);
+    static std::string ResultLine(int mode, int level, int weapon, bool win, int kills, int required,
+                                  double gameSeconds, int cash, int gold, int xps, int rank);
 
   private:
     struct Finger {

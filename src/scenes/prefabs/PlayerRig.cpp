@@ -63,7 +63,7 @@ std::shared_ptr<engine::AnimationClip> Clip(const char* name, float length, engi
 void RegisterRifleClips() {
     using engine::WrapMode;
     const Vec3 bolt{0.0f, 0.028f, 0.02f};
-    const Vec3 magazine{0.0f, -0.02f, -0.06f};
+    const Vec3 magazine{0.0f, 0.0f, 0.0f};  // every rifle's mounts rest at its origin
     {  // The shot: the muzzle jumps and the rifle comes back into the shoulder.
         auto c = Clip("Rifle.Fire", 0.35f, WrapMode::Once);
         c->RotationKeyEuler("Rifle", 0.0f, {0, 0, 0});
@@ -212,7 +212,14 @@ void Wire(genericShooter& s, engine::GameObject& player, engine::Transform& view
 
 void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     engine::GameObject* shooter = s.gameObject();
-    models::RifleModel rifle = models::BuildRifle(shooter->transform(), layer);
+    // Sniper_1 stands for every weapon the player takes into a hunt; it carries the selected
+    // weapon's own model.
+    const int selected = HX::Controller::Instance ? HX::Controller::Instance->SelectedWeapon()
+                                                  : static_cast<int>(HX::WeaponType::Sniper_1);
+    const auto selectedType = static_cast<HX::WeaponType>(selected);
+    const HX::WeaponType modelType =
+        models::HasRifleModel(selectedType) ? selectedType : HX::WeaponType::Sniper_1;
+    models::RifleModel rifle = models::BuildRifle(modelType, shooter->transform(), layer);
 
     auto* clips = shooter->AddComponent<engine::ClipPlayer>();
     clips->playAutomatically = false;
@@ -231,12 +238,13 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     s.reloadSound = engine::SoundBank::Get("rifle_reload");
     s.emptySound = engine::SoundBank::Get("dry_click");
 
-    // Poses for the weapon camera's 32 degree view: the grip low on the right, the scope on the
-    // line of sight when aimed, the barrel dipped across the body when running.
-    s.normalposition = {0.2f, -0.21f, -0.7f};
-    s.aimposition = {0.0f, -0.075f, -0.55f};
+    // Poses for the weapon camera's 32 degree view, from the rifle's own measures: the grip low
+    // on the right, the scope on the line of sight when aimed, the barrel dipped across the body
+    // when running.
+    s.normalposition = rifle.poses.normal;
+    s.aimposition = rifle.poses.aim;
     s.retractPos = {0.2f, -0.6f, -0.6f};
-    s.runposition = {0.26f, -0.32f, -0.62f};
+    s.runposition = rifle.poses.run;
     s.runXrotation = -22.0f;  // barrel down (positive pitch would raise it)
     s.runYrotation = 28.0f;   // turned in toward the body
     s.speed = 1.6f;
@@ -252,10 +260,8 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     s.shellPos = rifle.shellPort;
     s.actionCameraStart = rifle.bulletStart;
     s.isCanvasScope = true;
-    // The one model stands for every rifle; the HUD's scope overlay is the selected rifle's own
-    // (Sniper_1 shows overlay 0, as its skin is 0).
-    const int selected = HX::Controller::Instance ? HX::Controller::Instance->SelectedWeapon()
-                                                  : static_cast<int>(HX::WeaponType::Sniper_1);
+    // The HUD's scope overlay is the selected rifle's own (Sniper_1 shows overlay 0, as its skin
+    // is 0).
     s.scopeIndex =
         std::clamp(selected - static_cast<int>(HX::WeaponType::Sniper_1), 0, hud::kScopeStyles - 1);
     // Through the scope a shot lands within about a quarter of a degree of the reticle, so a
@@ -271,16 +277,7 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     shell->AddComponent<TimedDestroy>()->lifetime = 3.0f;
     s.shell = shell;
 
-    auto* skins = shooter->AddComponent<HX::WeaponComponent>();
-    skins->mainMaterial = rifle.mainMaterial;
-    skins->skinsMaterial = models::RifleSkins();
-    for (const auto& set : rifle.attachmentSets) {
-        HX::WeaponComponent::Upgrade upgrade;
-        upgrade.IsUsed = &set == &rifle.attachmentSets.front();
-        for (engine::GameObject* part : set) upgrade.Parts.push_back(part->transform());
-        skins->Upgrades.push_back(std::move(upgrade));
-    }
-    skins->tempIndex = 0;
+    models::AddWeaponComponent(*shooter, rifle);
 }
 
 void SetupRay(raycastfire& ray, engine::GameObject& templates) {

@@ -111,12 +111,11 @@ TEST_F(ModelRender, ParadeShowsEveryKindOnTheMap) {
 }
 
 TEST_F(ModelRender, RifleSkinShowsOnEveryPartThroughTheSharedMaterial) {
-    RifleModel rifle = BuildRifle(nullptr, 0);
+    RifleModel rifle = BuildRifle(HX::WeaponType::Sniper_1, nullptr, 0);
     ASSERT_EQ(rifle.attachmentSets.size(), static_cast<size_t>(kRifleSkins));
-    int active = 0;
-    for (const auto& set : rifle.attachmentSets)
-        for (GameObject* part : set) active += part->activeSelf() ? 1 : 0;
-    EXPECT_EQ(active, 3);  // set 0: scope, magazine, muzzle device
+    EXPECT_EQ(rifle.attachmentSets[0].size(), 4u);  // its own: scope, magazine, barrel fitting, muzzle device
+    for (size_t set = 1; set < rifle.attachmentSets.size(); ++set)
+        EXPECT_TRUE(rifle.attachmentSets[set].empty());
     for (MeshRenderer* r : rifle.root->GetComponentsInChildren<MeshRenderer>(true))
         EXPECT_EQ(r->sharedMaterial(), rifle.mainMaterial) << r->gameObject()->name;
     ASSERT_TRUE(rifle.scopeMount && rifle.magazineMount && rifle.barrelMount && rifle.muzzleMount);
