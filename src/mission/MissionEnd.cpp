@@ -1,5 +1,6 @@
 #include "mission/MissionEnd.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/Controller.h"
@@ -27,6 +28,14 @@ void ShowButton(const engine::Ref<engine::ui::Button>& button, bool visible) {
     if (auto* b = button.get()) b->gameObject()->SetActive(visible);
 }
 
+void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void SetCount(const engine::Ref<engine::ui::Text>& label, double value) {
     if (auto* t = label.get()) t->text = engine::text::FormatPattern(value, "00");
 }
@@ -49,6 +58,32 @@ void MissionEnd::RegisterOperations(engine::OperationTable& ops) {
     ops.Add("OnHomeButtonClick", &MissionEnd::OnHomeButtonClick);
     ops.Add("OnRestartLevel", &MissionEnd::OnRestartLevel);
     ops.Add("OnRankClaim", &MissionEnd::OnRankClaim);
+}
+
+std::string MissionEnd::ReasonText(const GameController& mission) {
+    switch (mission.endReason) {
+        case EndReason::TimeUp:
+            return "Time's up";
+        case EndReason::TargetEscaped:
+            return "The target got away";
+        case EndReason::Attacked:
+            return "You were attacked";
+        case EndReason::WrongShot:
+            return mission.headShotKilled < mission.headShot ? "A head shot was needed"
+                                                             : "A lung shot was needed";
+        case EndReason::None:
+        case EndReason::Won:
+            break;
+    }
+    return {};
+}
+
+std::string MissionEnd::ShotSummary(const GameController& mission) {
+    std::string shots =
+        Count(mission.shotsFired, "shot", "shots") + ", " + Count(mission.shotsHit, "hit", "hits");
+    if (!mission.hasDecisiveShot) return shots;
+    return std::string(GameplayUI::HitText(mission.decisivePart)) + ", " +
+           std::to_string(static_cast<int>(std::lround(mission.decisiveDistance))) + " m  |  " + shots;
 }
 
 void MissionEnd::Start() {
@@ -77,6 +112,9 @@ engine::Routine MissionEnd::Show() {
     const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
     ShowBanner(win ? winObject.get() : loseObject.get());
     if (auto* d = description.get(); d && level) d->text = level->Description;
+    SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
+    SetVisible(winBonus, false);
+    SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
     co_await engine::WaitForSeconds(0.5);
 
     Controller* game = Controller::Instance;
@@ -91,7 +129,8 @@ engine::Routine MissionEnd::Show() {
             game->SetEnergy(game->Energy() + 1);
         }
     }
-    SetVisible(bonusRewardEffect, true);
+    // A highlight marks a row the win pays; a loss highlights none, though it pays the kill bonus.
+    SetVisible(bonusRewardEffect, win);
     tempGold = kGoldPerKill * kills;
     co_await Counter(bonusReward, static_cast<float>(tempGold));
     co_await engine::WaitForSeconds(kStepSeconds);
@@ -122,6 +161,7 @@ engine::Routine MissionEnd::Show() {
         SetCount(bonusReward, tempGold);
         SetCount(huntReward, tempCash);
         SetCount(lungReward, xps);
+        SetVisible(winBonus, true);
         if (game) game->DesignEvent("RankUp");
     } else if (game) {
         game->CustomEvent(3);

@@ -149,6 +149,7 @@ TEST_P(GameControllerHeadCountTest, HeadRequirementCountsHeadKills) {
     Shoot(AnimalAt(1), k.second);
     ASSERT_TRUE(controller->IsGameEnd);
     EXPECT_EQ(controller->IsGameWin, k.win);
+    EXPECT_EQ(controller->endReason, k.win ? EndReason::Won : EndReason::WrongShot);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameControllerKills, GameControllerHeadCountTest,

@@ -405,7 +405,7 @@ struct EndParts {
 
 engine::GameObject* Banner(ui::RectTransform* window, const char* name, Color color,
                            std::initializer_list<const char*> variants) {
-    ui::RectTransform* banner = ui::CreateElement(name, window, {0.5f, 1.0f}, {0, -95}, {1100, 130});
+    ui::RectTransform* banner = ui::CreateElement(name, window, {0.5f, 1.0f}, {0, -85}, {1100, 130});
     ui::RectTransform* list = ui::CreateStretched("Variants", banner);
     for (const char* text : variants) {
         Label(text, list, text, 92, color, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {1100, 130},
@@ -427,8 +427,15 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
     results->winObject = Banner(window, "Win", kGold, {"MISSION COMPLETE", "CLEAN KILL", "TROPHY TAKEN"});
     results->loseObject =
         Banner(window, "Lose", kBlood, {"MISSION FAILED", "THE HUNT IS OVER", "THE PREY GOT AWAY"});
+    // One line under the banner: why a hunt was lost, or the win bonus once a win doubles the rows.
+    results->failReason = Label("FailReason", window, "", 40, kBlood, ui::TextAnchor::MiddleCenter,
+                                {0.5f, 1.0f}, {0, -172}, {1080, 50}, true);
+    ui::Text* bonus = Label("WinBonus", window, "WIN BONUS \u00D72", 40, kGold, ui::TextAnchor::MiddleCenter,
+                            {0.5f, 1.0f}, {0, -172}, {1080, 50}, true);
+    bonus->gameObject()->SetActive(false);
+    results->winBonus = bonus->gameObject();
     results->description = Label("Description", window, "", 34, kInk, ui::TextAnchor::MiddleCenter,
-                                 {0.5f, 1.0f}, {0, -210}, {1080, 90});
+                                 {0.5f, 1.0f}, {0, -240}, {1080, 84});
     struct Row {
         const char* name;
         const char* caption;
@@ -443,7 +450,7 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
          &results->bonusRewardEffect},
         {"LungReward", "EXPERIENCE", ui::UiSprites::Rank(), &results->lungReward, &results->lungRewardEffect},
     };
-    float y = -320.0f;
+    float y = -334.0f;
     for (const Row& r : rows) {
         ui::RectTransform* row = ui::CreateElement(r.name, window, {0.5f, 1.0f}, {0, y}, {960, 104});
         ui::Image* glow = Fill("Highlight", row, Color(0.98f, 0.80f, 0.30f, 0.18f), false);
@@ -456,8 +463,10 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
               {420, 60}, true);
         *r.label = Label("Value", row, "00", 60, kGold, ui::TextAnchor::MiddleRight, {1.0f, 0.5f}, {-170, 0},
                          {280, 80}, true);
-        y -= 118.0f;
+        y -= 114.0f;
     }
+    results->shotSummary = Label("ShotSummary", window, "", 30, kInk, ui::TextAnchor::MiddleCenter,
+                                 {0.5f, 1.0f}, {0, -654}, {1080, 44});
     EndParts parts;
     parts.home = TextButton("Home", window, "HOME", Color(0.30f, 0.32f, 0.30f, 1.0f), {0.5f, 0.0f},
                             {-400, 95}, {350, 130}, hud::HomeIcon());
