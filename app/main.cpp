@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
                      UsageText());
         return 2;
     }
+    scenes::RegisterGameContent();
     if (!scenes::RegisterScenes(error)) {
         std::fprintf(stderr, "stagmire: %s\n", error.c_str());
         return 2;

@@ -34,7 +34,9 @@ constexpr int kFrames = 1800;
 const HX::CardType kKinds[] = {HX::CardType::Deer, HX::CardType::Boar, HX::CardType::Wolf, HX::CardType::Fox,
                                HX::CardType::Bear};
 
-// N walkers in rows across the forest's main hunting ground, each walking 60 m to the far side.
+// N walkers in rows of ten across the forest's main hunting ground, each walking 60 m to the far
+// side. The first two rows face each other 50 m apart; further rows line up behind them, 3 m
+// apart (a body length) and every other pair staggered by half a gap.
 scenes::LevelData Walkers(int count) {
     scenes::LevelData level;
     level.Name = "Bench";
@@ -46,8 +48,10 @@ scenes::LevelData Walkers(int count) {
         s.kind = kKinds[i % 5];
         s.role = scenes::SpawnRole::Bystander;
         s.AlertType = HX::EnemyAlert::No;
-        const float x = -38.0f + 8.0f * static_cast<float>(i % 10);
-        const float z = i < 10 ? -30.0f : 20.0f;
+        const int row = i / 10, rank = row / 2;
+        const float x = -38.0f + 8.0f * static_cast<float>(i % 10) + (rank % 2 ? 4.0f : 0.0f);
+        const float z =
+            row % 2 == 0 ? -30.0f - 3.0f * static_cast<float>(rank) : 20.0f + 3.0f * static_cast<float>(rank);
         s.position = {x, z};
         s.hasStart = true;
         s.start = {-x, z < 0 ? 30.0f : -30.0f};
@@ -119,6 +123,8 @@ BENCHMARK(BM_GamePlayFrame)
     ->Args({0, -1})
     ->Args({20, -1})
     ->Args({20, 100})
+    ->Args({80, -1})
+    ->Args({200, -1})
     ->Iterations(kFrames)
     ->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,8 @@ class Camera;
 
 namespace HX {
 
-// Main camera culling masks (bit n = layer n). Thermal leaves out layer 14.
+// Main camera culling masks (bit n = layer n). Thermal leaves out layer 14. Neither holds the
+// held rifle's layer "FirstPersonWeapon" (16): the weapon camera draws it.
 inline constexpr uint32_t kNormalViewMask = 0xFE37u;   // layers 0-2, 4, 5, 9-15
 inline constexpr uint32_t kThermalViewMask = 0xBE37u;  // the same without layer 14
 

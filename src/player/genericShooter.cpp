@@ -411,8 +411,8 @@ void genericShooter::SetScope(bool active) {
         // Behind the scope the weapon model is not drawn ("Nothing": no layer, or one kept empty);
         // otherwise the weapon camera draws the rifle's layer.
         if (auto* cam = s.weaponcamera.get())
-            cam->cullingMask =
-                s.IsAim ? engine::Layers::GetMask({"Nothing"}) : engine::Layers::GetMask({"Weapons"});
+            cam->cullingMask = s.IsAim ? engine::Layers::GetMask({"Nothing"})
+                                       : engine::Layers::GetMask({"FirstPersonWeapon"});
     });
 }
 

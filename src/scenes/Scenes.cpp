@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "core/Controller.h"
+#include "core/GameLayers.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/render/QualitySettings.h"
@@ -10,11 +11,10 @@
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/maps/MapScene.h"
 #include "scenes/models/RifleModels.h"
+#include "scenes/sounds/GameSounds.h"
 
 namespace scenes {
 namespace {
-
-LaunchSettings g_launch;
 
 void BuildStartUp(engine::SceneBuild& build) {
     // The persistent services: the controller marks itself to survive every later scene load.
@@ -24,6 +24,11 @@ void BuildStartUp(engine::SceneBuild& build) {
 }
 
 }  // namespace
+
+void RegisterGameContent() {
+    HX::RegisterGameLayers();
+    sounds::RegisterGameSounds();
+}
 
 bool RegisterScenes(std::string& error) {
     HX::GameData data;
@@ -38,7 +43,6 @@ bool RegisterScenes(std::string& error) {
 }
 
 bool Launch(const LaunchSettings& settings, std::string& error) {
-    g_launch = settings;
     // The start sequence picks a quality by memory and applies the stored one; --quality wins.
     if (settings.quality) engine::QualitySettings::PinQualityLevel(*settings.quality);
     if (!engine::SceneManager::LoadSceneNow(kStartUpScene)) {

@@ -20,6 +20,10 @@ struct LaunchSettings {
     uint64_t seed = 1;
 };
 
+// Names the game's layers and fills the sound bank with the game's sounds: the first thing a run
+// (or a test main) does.
+void RegisterGameContent();
+
 // Loads and checks the required content (the game data file) and registers every scene. On bad
 // content returns false with one message naming the file, the line and the problem.
 bool RegisterScenes(std::string& error);

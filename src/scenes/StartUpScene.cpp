@@ -101,8 +101,8 @@ void AddSceneHandler() {
 // ---- Consent ----
 
 ui::Button* AddButton(ui::RectTransform* parent, const std::string& name, const std::string& caption,
-                      Color color, Vec2 anchor, Vec2 position, Vec2 size, int fontSize) {
-    return ui::CreateButton(name, parent, nullptr, color, caption, anchor, position, size, fontSize);
+                      Color color, const ui::Place& place, int fontSize) {
+    return ui::CreateButton(name, parent, nullptr, color, caption, place, fontSize);
 }
 
 }  // namespace
@@ -136,31 +136,30 @@ void AddConsent(ui::RectTransform* canvas, HX::Loading* loading) {
     engine::GameObject* hostObject = host->gameObject();
 
     // The panel blocks everything behind it while it waits for an answer.
-    ui::Image* shade = ui::CreateImage("Panel", host, nullptr, Color(0.0f, 0.0f, 0.0f, 0.65f), {0.5f, 0.5f},
-                                       {0, 0}, {100, 100});
+    ui::Image* shade =
+        ui::CreateImage("Panel", host, nullptr, Color(0.0f, 0.0f, 0.0f, 0.65f), {}, ui::Taps::Catch);
     shade->rectTransform()->Stretch();
     engine::GameObject* panel = shade->gameObject();
     panel->SetActive(false);
     ui::RectTransform* window =
-        ui::CreateImage("Window", shade->rectTransform(), nullptr, kDusk, {0.5f, 0.5f}, {0, 0}, {1100, 640})
+        ui::CreateImage("Window", shade->rectTransform(), nullptr, kDusk, {.size = {1100, 640}})
             ->rectTransform();
-    ui::CreateText("Title", window, "PRIVACY POLICY", 64, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 1.0f},
-                   {0, -80}, {900, 90})
-        ->fontStyle = ui::FontStyle::Bold;
-    ui::Text* body = ui::CreateText(
+    ui::CreateText("Title", window, "PRIVACY POLICY", {.fontSize = 64, .color = kInk, .bold = true},
+                   {.anchor = {0.5f, 1.0f}, .position = {0, -80}, .size = {900, 90}});
+    ui::CreateText(
         "Body", window,
-        std::string("Stagmire uses analytics and advertising services to improve the game "
-                    "and keep it free to play. By ") +
+        std::string("Stagmire uses analytics and advertising services to improve the game and keep "
+                    "it free to play. By ") +
             (engine::kTouchFirst ? "tapping" : "clicking") + " ACCEPT you agree to our privacy policy.",
-        36, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 40}, {940, 220});
-    body->raycastTarget = false;
+        {.fontSize = 36, .color = kInk}, {.position = {0, 40}, .size = {940, 220}});
     ui::Button* link = AddButton(window, "PrivacyPolicyLink", "READ THE PRIVACY POLICY", Color(0, 0, 0, 0),
-                                 {0.5f, 0.0f}, {0, 230}, {700, 70}, 32);
+                                 {.anchor = {0.5f, 0.0f}, .position = {0, 230}, .size = {700, 70}}, 32);
     if (ui::Text* caption = link->gameObject()->GetComponentInChildren<ui::Text>(true))
         caption->color = kMoss;
-    ui::Button* accept = AddButton(window, "Accept", "ACCEPT", kMoss, {0.5f, 0.0f}, {0, 110}, {440, 110}, 48);
-    ui::Button* close = AddButton(window, "Close", "X", Color(0.55f, 0.16f, 0.12f, 1.0f), {1.0f, 1.0f},
-                                  {-55, -55}, {80, 80}, 44);
+    ui::Button* accept = AddButton(window, "Accept", "ACCEPT", kMoss,
+                                   {.anchor = {0.5f, 0.0f}, .position = {0, 110}, .size = {440, 110}}, 48);
+    ui::Button* close = AddButton(window, "Close", "X", Color(0.55f, 0.16f, 0.12f, 1.0f),
+                                  {.anchor = {1.0f, 1.0f}, .position = {-55, -55}, .size = {80, 80}}, 44);
 
     auto* policy = hostObject->AddComponent<HX::PrivacyPolicy>();
     policy->panel = panel;
@@ -211,27 +210,25 @@ std::string HomeTarget() {
 
 HX::Loading* AddLoadingScreen(ui::RectTransform* parent, const std::string& target,
                               const std::string& current, float startDelay, bool splashEvent) {
-    ui::Image* background =
-        ui::CreateImage("LoadingScreen", parent, nullptr, kDusk, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    ui::Image* background = ui::CreateImage("LoadingScreen", parent, nullptr, kDusk, {}, ui::Taps::Catch);
     ui::RectTransform* screen = background->rectTransform();
     screen->Stretch();
-    ui::CreateText("Title", screen, "STAGMIRE", 150, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-                   {0, 120}, {1400, 200})
-        ->fontStyle = ui::FontStyle::Bold;
-    ui::CreateText("Caption", screen, "LOADING", 40, kMoss, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f},
-                   {0, 250}, {600, 60});
+    ui::CreateText("Title", screen, "STAGMIRE", {.fontSize = 150, .color = kInk, .bold = true},
+                   {.position = {0, 120}, .size = {1400, 200}});
+    ui::CreateText("Caption", screen, "LOADING", {.fontSize = 40, .color = kMoss},
+                   {.anchor = {0.5f, 0.0f}, .position = {0, 250}, .size = {600, 60}});
     ui::RectTransform* track =
-        ui::CreateImage("ProgressBack", screen, nullptr, Color(0.16f, 0.20f, 0.16f, 1.0f), {0.5f, 0.0f},
-                        {0, 180}, {1100, 30})
+        ui::CreateImage("ProgressBack", screen, nullptr, Color(0.16f, 0.20f, 0.16f, 1.0f),
+                        {.anchor = {0.5f, 0.0f}, .position = {0, 180}, .size = {1100, 30}})
             ->rectTransform();
-    ui::Image* bar = ui::CreateImage("Progress", track, nullptr, kMoss, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    ui::Image* bar = ui::CreateImage("Progress", track, nullptr, kMoss, {});
     bar->rectTransform()->Stretch();
     bar->type = ui::Image::Type::Filled;
     bar->fillMethod = ui::Image::FillMethod::Horizontal;
     bar->fillOrigin = ui::Image::kOriginLeft;
     bar->fillAmount = 0.0f;
-    ui::Text* percentage = ui::CreateText("Percentage", screen, "00.00", 36, kInk,
-                                          ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 120}, {300, 60});
+    ui::Text* percentage = ui::CreateText("Percentage", screen, "00.00", {.fontSize = 36, .color = kInk},
+                                          {.anchor = {0.5f, 0.0f}, .position = {0, 120}, .size = {300, 60}});
 
     auto* loading = screen->gameObject()->AddComponent<HX::Loading>();
     loading->Percentage = percentage;
@@ -246,10 +243,9 @@ HX::Loading* AddLoadingScreen(ui::RectTransform* parent, const std::string& targ
 
 HX::ScreenFader* AddScreenFader(ui::RectTransform* parent) {
     RegisterFaderClips();
-    ui::Image* black =
-        ui::CreateImage("ScreenFader", parent, nullptr, Color::Black(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    // Left to let taps through: a fade never swallows one.
+    ui::Image* black = ui::CreateImage("ScreenFader", parent, nullptr, Color::Black(), {});
     black->rectTransform()->Stretch();
-    black->raycastTarget = false;  // a fade never swallows a tap
     engine::GameObject* go = black->gameObject();
     auto* group = go->AddComponent<ui::CanvasGroup>();
     group->alpha = 0.0f;

@@ -93,12 +93,12 @@ TEST_F(InventoryCollectTest, DialogShowsTheIconOnlyWhenGivenOne) {
     box->title = Child("Title", panel)->AddComponent<engine::ui::Text>();
     box->message = Child("Message", panel)->AddComponent<engine::ui::Text>();
     box->icon = Child("Icon", panel)->AddComponent<engine::ui::Image>();
-    box->Show("New rifle", "Picked up", engine::ui::UiSprites::Gold());
+    box->Show("New rifle", "Picked up", engine::ui::UiSprites::Lock());
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(box->title->text, "New rifle");
     EXPECT_EQ(box->message->text, "Picked up");
     EXPECT_TRUE(box->icon->gameObject()->activeSelf());
-    EXPECT_EQ(box->icon->sprite, engine::ui::UiSprites::Gold());
+    EXPECT_EQ(box->icon->sprite, engine::ui::UiSprites::Lock());
     box->Show("Ammo", "", nullptr);
     EXPECT_FALSE(box->icon->gameObject()->activeSelf());
 }

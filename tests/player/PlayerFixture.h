@@ -71,8 +71,6 @@ class PlayerTest : public ControllerTest {
         engine::ui::EventSystem::Reset();
         engine::Screen::SetSize(1920, 1080);
         engine::Random::InitState(11);
-        // The rifle's layer, as the player rig names it.
-        if (engine::Layers::NameToLayer("Weapons") < 0) engine::Layers::SetName(16, "Weapons");
         game = CreateController();
         Weapon rifle;
         rifle.Name = "Test rifle";
@@ -231,7 +229,7 @@ class PlayerTest : public ControllerTest {
         enemyName = label->AddComponent<engine::ui::Text>();
         hud->enemyName = enemyName;
         engine::ui::Image* area = engine::ui::CreateImage("LookArea", root, nullptr, engine::Color::Clear(),
-                                                          {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+                                                          {.size = {10.0f, 10.0f}}, engine::ui::Taps::Catch);
         area->rectTransform()->Stretch();
         area->gameObject()->AddComponent<UITouch>();
 
@@ -293,7 +291,7 @@ class PlayerTest : public ControllerTest {
             engine::GameObject::Create("WeaponCamera", viewObject->transform());
         weaponCamera = weaponCameraObject->AddComponent<engine::Camera>();
         weaponCamera->depth = 1.0f;
-        weaponCamera->cullingMask = engine::Layers::GetMask({"Weapons"});
+        weaponCamera->cullingMask = engine::Layers::GetMask({"FirstPersonWeapon"});
         ray->weaponcamera = weaponCamera;
 
         crosshair = engine::GameObject::Create("Crosshair", player->transform());

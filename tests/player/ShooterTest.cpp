@@ -110,7 +110,7 @@ TEST_F(ShooterTest, DryRifleClicksUntilAPickUpGivesItAReserveToLoad) {
 
 TEST_F(ShooterTest, ScopeComesUpAFifthOfASecondAfterAimAndGoesAFiftiethAfterRelease) {
     BuildReady();
-    const uint32_t weaponLayers = engine::Layers::GetMask({"Weapons"});
+    const uint32_t weaponLayers = engine::Layers::GetMask({"FirstPersonWeapon"});
     ASSERT_EQ(weaponCamera->cullingMask, weaponLayers);
 
     Hold("Aim");

@@ -4,7 +4,6 @@
 #include <map>
 #include <mutex>
 
-#include "platform/audio/SoundRecipes.h"
 #include "platform/text/Log.h"
 
 namespace engine {
@@ -12,23 +11,16 @@ namespace engine {
 namespace {
 
 struct Bank {
-    std::vector<sound::Recipe> recipes;
+    std::vector<SoundRecipe> recipes;
     std::map<std::string, AudioClipPtr, std::less<>> made;
     std::vector<std::string> reported;
     std::mutex mutex;
 
-    Bank() {
-        sound::AddWeaponSounds(recipes);
-        sound::AddInterfaceSounds(recipes);
-        sound::AddAnimalSounds(recipes);
-        sound::AddPlayerSounds(recipes);
-        sound::AddMusic(recipes);
-    }
     static Bank& Get() {
         static auto* b = new Bank();
         return *b;
     }
-    const sound::Recipe* Find(std::string_view name) const {
+    const SoundRecipe* Find(std::string_view name) const {
         for (const auto& r : recipes)
             if (r.name == name) return &r;
         return nullptr;
@@ -37,8 +29,20 @@ struct Bank {
 
 }  // namespace
 
+void SoundBank::Register(SoundRecipe recipe) {
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    if (auto it = b.made.find(recipe.name); it != b.made.end()) b.made.erase(it);
+    for (auto& r : b.recipes)
+        if (r.name == recipe.name) {
+            r = std::move(recipe);
+            return;
+        }
+    b.recipes.push_back(std::move(recipe));
+}
+
 AudioClipPtr SoundBank::Make(std::string_view name) {
-    const sound::Recipe* r = Bank::Get().Find(name);
+    const SoundRecipe* r = Bank::Get().Find(name);
     if (!r) return nullptr;
     return r->make().ToClip(r->name);
 }
@@ -47,7 +51,7 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
     Bank& b = Bank::Get();
     std::lock_guard lock(b.mutex);
     if (auto it = b.made.find(name); it != b.made.end()) return it->second;
-    const sound::Recipe* r = b.Find(name);
+    const SoundRecipe* r = b.Find(name);
     if (!r) {
         if (std::find(b.reported.begin(), b.reported.end(), name) == b.reported.end()) {
             b.reported.emplace_back(name);
@@ -65,7 +69,7 @@ bool SoundBank::Has(std::string_view name) {
 }
 
 bool SoundBank::IsLoop(std::string_view name) {
-    const sound::Recipe* r = Bank::Get().Find(name);
+    const SoundRecipe* r = Bank::Get().Find(name);
     return r && r->loop;
 }
 

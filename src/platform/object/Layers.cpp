@@ -5,30 +5,34 @@
 namespace engine {
 namespace {
 
-std::array<std::string, Layers::kCount> DefaultNames() {
-    std::array<std::string, Layers::kCount> n;
-    n[0] = "Default";  // also the ground: the animals' ground probe casts against layer 0 only
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-    // The game's layers, named here so that they survive FrameLoop::Reset.
-    n[8] = "Animal";
-    n[9] = "AnimalZone";  // hit zones scanned by the aim and hit by shots
-    n[10] = "Lungs";      // lung zones, tested by a shot's second ray
-    n[11] = "Player";
-    n[12] = "Scenery";  // trees, rocks, bushes: hit by shots, not by the ground probe
-    n[13] = "Thermal";
-    n[14] = "Weapon";
-    return n;
+using NameTable = std::array<std::string, Layers::kCount>;
+
+// The names ResetNames returns to: the engine's own and those registered since.
+NameTable& Registered() {
+    static NameTable names = [] {
+        NameTable n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
 }
 
-std::array<std::string, Layers::kCount>& Names() {
-    static std::array<std::string, Layers::kCount> names = DefaultNames();
+NameTable& Names() {
+    static NameTable names = Registered();
     return names;
 }
 
 }  // namespace
+
+void Layers::Register(int layer, std::string name) {
+    if (layer < 0 || layer >= kCount) return;
+    Registered()[static_cast<size_t>(layer)] = name;
+    Names()[static_cast<size_t>(layer)] = std::move(name);
+}
 
 void Layers::SetName(int layer, std::string name) {
     if (layer >= 0 && layer < kCount) Names()[static_cast<size_t>(layer)] = std::move(name);
@@ -54,7 +58,7 @@ uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void Layers::ResetNames() {
-    Names() = DefaultNames();
+    Names() = Registered();
 }
 
 }  // namespace engine

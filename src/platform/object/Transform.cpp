@@ -26,28 +26,92 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     for (Transform* child : go->transform()->children()) CollectSubtree(child->gameObject(), out);
 }
 
+std::vector<Transform*>& MovedList() {
+    static std::vector<Transform*> moved;
+    return moved;
+}
+
 }  // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+Transform::~Transform() {
+    if (listed_) std::erase(MovedList(), this);
+}
+
+void Transform::Invalidate() {
+    if (dirty_) return;
+    dirty_ = true;
+    if (watchers_ && !listed_) {
+        listed_ = true;
+        MovedList().push_back(this);
+    }
+    for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    // Whatever happened before the watch began is not reported; the watcher reads the placement now.
+    UpdateWorld();
+}
+
+void Transform::Unwatch() {
+    if (watchers_) --watchers_;
+    if (!watchers_ && listed_) {
+        listed_ = false;
+        std::erase(MovedList(), this);
+    }
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    auto& moved = MovedList();
+    out.swap(moved);
+    moved.clear();
+    for (Transform* t : out) t->listed_ = false;
+}
 
 Vec3 Transform::localEulerAngles() const {
     return ToEuler(localRotation_);
 }
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    Invalidate();
 }
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
+    Invalidate();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    Invalidate();
 }
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
     localRotation_ = FromEuler(degrees);
+    Invalidate();
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -59,7 +123,8 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -72,11 +137,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
 void Transform::SetRotation(Quat q) {
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    Invalidate();
 }
 
 void Transform::SetEulerAngles(Vec3 degrees) {
@@ -245,6 +312,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         fromScene->RemoveRoot(self);
     }
     parent_ = newParent;
+    ++hierarchyVersion_;
+    Invalidate();
     Scene* toScene = newParent ? newParent->gameObject()->scene() : fromScene;
     if (toScene != fromScene) {
         std::vector<GameObject*> subtree;
@@ -266,6 +335,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        Invalidate();
     }
     Lifecycle::MarkOrderDirty();
     Lifecycle::RefreshActive(*self);

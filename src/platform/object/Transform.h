@@ -4,6 +4,7 @@
 // engine's convention (see platform/math/MathUtil.h): roll about Z first, then pitch about X,
 // then yaw about Y.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,10 @@ enum class Space { Self, World };
 class Transform final : public Component {
   public:
     Transform() = default;
+    // A copy takes the local placement only: it starts outside any hierarchy, unwatched.
+    Transform(const Transform& other);
+    Transform& operator=(const Transform&) = delete;
+    ~Transform() override;
 
     // Local placement, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
@@ -76,6 +81,15 @@ class Transform final : public Component {
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Engine-internal: the physics world watches the transforms of the colliders and bodies it
+    // moves. A watched transform whose world placement changes (its own or an ancestor's) is listed
+    // once until TakeMoved hands the list over.
+    void Watch();
+    void Unwatch();
+    static void TakeMoved(std::vector<Transform*>& out);
+    // Counts re-parentings, so that look-ups up the hierarchy can be cached.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -87,6 +101,17 @@ class Transform final : public Component {
     // The hierarchy is kept by the engine: destruction unlinks, so these are never stale.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // World placement, kept until this transform or an ancestor changes. A clean transform has
+    // clean ancestors, so a change marks the subtree below it until it meets a dirty one.
+    void Invalidate();
+    void UpdateWorld() const;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool dirty_ = true;
+    bool listed_ = false;  // in the moved list
+    uint16_t watchers_ = 0;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -37,8 +37,7 @@ int LayerOf(const Body& b) {
 }
 
 Rigidbody* RigidOf(const Body& b) {
-    if (b.rigidbody) return b.rigidbody;
-    return b.collider ? b.collider->attachedRigidbody() : nullptr;
+    return World::Get().AttachedRigidbody(b);
 }
 
 bool IsDynamicRigid(const Body& b) {
@@ -54,13 +53,15 @@ struct PairFilter final : btOverlapFilterCallback {
         const auto* b0 = static_cast<const Body*>(o0->getUserPointer());
         const auto* b1 = static_cast<const Body*>(o1->getUserPointer());
         if (!b0 || !b1) return false;
+        // Only a moving rigid body or a trigger makes a pair worth keeping; most pairs (hit zones
+        // against each other and the ground) stop here.
+        if (!(IsDynamicRigid(*b0) || IsDynamicRigid(*b1) || b0->isTrigger || b1->isTrigger)) return false;
         if (b0->isStatic && b1->isStatic) return false;
         const int l0 = LayerOf(*b0), l1 = LayerOf(*b1);
         if (World::Get().ignoreMask[l0 & 31] & (1u << (l1 & 31))) return false;
         Rigidbody* r0 = RigidOf(*b0);
         if (r0 && r0 == RigidOf(*b1)) return false;
-        if (IsDynamicRigid(*b0) || IsDynamicRigid(*b1)) return true;
-        return b0->isTrigger || b1->isTrigger;
+        return true;
     }
 };
 
@@ -201,7 +202,7 @@ void World::FlushPending() {
 
 void World::PrepareQuery() {
     FlushPending();
-    if (Physics::autoSyncTransforms) SyncAll();
+    if (Physics::autoSyncTransforms) SyncMoved();
 }
 
 btTransform World::ShapeFrame(const Collider& c, const Mat4& world, Vec3 scale) {
@@ -259,8 +260,41 @@ void World::AddStandalone(Body& b) {
         o->forceActivationState(ISLAND_SLEEPING);
     } else {
         o->forceActivationState(DISABLE_DEACTIVATION);
-        movers_.push_back(&b);
+        AddMover(b, c->transform());
     }
+}
+
+void World::AddMover(Body& b, Transform* t) {
+    movers_.push_back(&b);
+    b.serial = nextSerial_++;
+    b.watched = t;
+    t->Watch();
+    watchers_.emplace(t, &b);
+}
+
+void World::RemoveMover(Body& b) {
+    if (!b.watched) return;
+    std::erase(movers_, &b);
+    auto [from, to] = watchers_.equal_range(b.watched);
+    for (auto it = from; it != to; ++it) {
+        if (it->second == &b) {
+            watchers_.erase(it);
+            break;
+        }
+    }
+    b.watched->Unwatch();
+    b.watched = nullptr;
+}
+
+Rigidbody* World::AttachedRigidbody(const Body& b) const {
+    if (b.rigidbody) return b.rigidbody;
+    if (!b.collider) return nullptr;
+    const uint64_t stamp = Transform::hierarchyVersion() + rigidsVersion_;
+    if (b.attachedStamp != stamp) {
+        b.attached = b.collider->attachedRigidbody();
+        b.attachedStamp = stamp;
+    }
+    return b.attached;
 }
 
 void World::DestroyCollider(Collider* c) {
@@ -275,7 +309,7 @@ void World::DestroyCollider(Collider* c) {
     } else if (b.object) {
         world_->removeCollisionObject(b.object.get());
     }
-    std::erase(movers_, &b);
+    RemoveMover(b);
     std::erase_if(overlaps_,
                   [c](const auto& kv) { return kv.second.a.get() == c || kv.second.b.get() == c; });
     c->body_ = nullptr;
@@ -298,12 +332,12 @@ void World::CreateRigid(Rigidbody* rb) {
         if (cb.object) {
             world_->removeCollisionObject(cb.object.get());
             cb.object.reset();
-            std::erase(movers_, &cb);
+            RemoveMover(cb);
         }
         cb.owner = &b;
         b.children.push_back(&cb);
     }
-    movers_.push_back(&b);
+    AddMover(b, rb->transform());
     RebuildCompound(b);
 }
 
@@ -312,7 +346,7 @@ void World::DestroyRigid(Rigidbody* rb) {
     if (it == rigids_.end()) return;
     Body& b = *it->second;
     if (b.object) world_->removeRigidBody(static_cast<btRigidBody*>(b.object.get()));
-    std::erase(movers_, &b);
+    RemoveMover(b);
     rb->SetShapeOwner(nullptr);
     auto children = b.children;
     for (Body* child : children) {
@@ -437,19 +471,22 @@ void World::PlaceCollider(Body& b) {
     if (b.object->getBroadphaseHandle()) world_->updateSingleAabb(b.object.get());
 }
 
-// Places a moved body; false when its shape or settings changed and it must be rebuilt instead.
-bool World::SyncBody(Body& b) {
+// Whether a body's shape fields or settings differ from what it was built from.
+bool World::Changed(const Body& b) const {
+    if (const Collider* c = b.collider)
+        return c->ShapeDigest() != b.digest || c->isTrigger != b.isTrigger || c->isStatic != b.isStatic;
+    return RigidDigest(*b.rigidbody) != b.digest;
+}
+
+// Places a body from its transform when that moved.
+void World::Place(Body& b) {
     if (b.collider) {
-        Collider* c = b.collider;
-        if (c->ShapeDigest() != b.digest || c->isTrigger != b.isTrigger || c->isStatic != b.isStatic)
-            return false;
-        if (c->transform()->localToWorldMatrix() != b.placed) PlaceCollider(b);
-        return true;
+        if (b.collider->transform()->localToWorldMatrix() != b.placed) PlaceCollider(b);
+        return;
     }
     Rigidbody* rb = b.rigidbody;
-    if (RigidDigest(*rb) != b.digest) return false;
     const Mat4 m = rb->transform()->localToWorldMatrix();
-    if (m == b.placed || !b.object) return true;
+    if (m == b.placed || !b.object) return;
     // Moved by hand: teleport the body (velocity is kept).
     const Vec3 scale = ScaleOf(m);
     const btTransform frame(ToBt(RotationOf(m, scale)), ToBt(Vec3(m[3])));
@@ -459,21 +496,52 @@ bool World::SyncBody(Body& b) {
     if (!b.kinematic) body->activate(true);
     world_->updateSingleAabb(body);
     b.placed = m;
-    return true;
 }
 
-void World::SyncAll() {
-    FlushPending();
-    // Rebuilding edits movers_, so it waits until the walk is over.
-    std::vector<Body*> rebuild;
-    for (Body* b : movers_)
-        if (!SyncBody(*b)) rebuild.push_back(b);
-    for (Body* b : rebuild) {
+void World::Rebuild(const std::vector<Body*>& bodies) {
+    for (Body* b : bodies) {
         if (b->collider)
             RefreshCollider(b->collider);
         else
             RebuildCompound(*b);
     }
+}
+
+void World::SyncAll() {
+    FlushPending();
+    Transform::TakeMoved(moved_);  // every mover is looked at below
+    // Rebuilding edits movers_, so it waits until the walk is over.
+    std::vector<Body*> rebuild;
+    for (Body* b : movers_) {
+        if (Changed(*b))
+            rebuild.push_back(b);
+        else
+            Place(*b);
+    }
+    Rebuild(rebuild);
+}
+
+// The same result as SyncAll, but only the bodies whose transforms moved are placed.
+void World::SyncMoved() {
+    std::vector<Body*> rebuild;
+    for (Body* b : movers_)
+        if (Changed(*b)) rebuild.push_back(b);
+    Transform::TakeMoved(moved_);
+    if (!moved_.empty()) {
+        movedBodies_.clear();
+        for (const Transform* t : moved_) {
+            auto [from, to] = watchers_.equal_range(t);
+            for (auto it = from; it != to; ++it) movedBodies_.push_back(it->second);
+        }
+        // In the order of the full walk, so that the broadphase sees the same sequence of updates.
+        std::sort(movedBodies_.begin(), movedBodies_.end(),
+                  [](const Body* a, const Body* b) { return a->serial < b->serial; });
+        for (Body* b : movedBodies_)
+            if (!std::binary_search(rebuild.begin(), rebuild.end(), b,
+                                    [](const Body* x, const Body* y) { return x->serial < y->serial; }))
+                Place(*b);
+    }
+    Rebuild(rebuild);
 }
 
 void World::WriteBack() {

@@ -16,6 +16,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace physics_detail {
 
@@ -41,7 +42,13 @@ struct Body {
     Body* owner = nullptr;                      // collider inside a rigid body: that body's Body
     std::vector<Body*> children;                // rigid body: its colliders, in compound order
     std::unique_ptr<btCompoundShape> compound;
-    Mat4 placed{0.0f};  // world matrix the object was last placed from
+    Mat4 placed{0.0f};             // world matrix the object was last placed from
+    Transform* watched = nullptr;  // mover: the transform it follows
+    uint64_t serial = 0;           // mover: when it joined, so moved bodies sync in join order
+    // The rigid body the collider belongs to (Collider::attachedRigidbody), kept until the hierarchy
+    // or the set of rigid bodies changes.
+    mutable Rigidbody* attached = nullptr;
+    mutable uint64_t attachedStamp = ~0ull;
     Vec3 placedScale{1.0f};
     uint64_t digest = 0;  // collider fields the shape was made from
     bool isStatic = false;
@@ -64,8 +71,10 @@ class World {
     void RefreshCollider(Collider* c);  // rebuild now
     void RefreshRigidbody(Rigidbody* rb);
 
-    // Makes pending bodies and (with autoSync) re-places moved ones. Cheap when nothing changed.
+    // Makes pending bodies and (with autoSync) re-places the ones whose transforms moved since the
+    // last sync. Cheap when nothing changed.
     void PrepareQuery();
+    // Re-places every mover and rebuilds those whose shape fields or settings changed.
     void SyncAll();
     void Step(float seconds);
 
@@ -74,6 +83,10 @@ class World {
     static btTransform ShapeFrame(const Collider& c, const Mat4& world, Vec3 scale);
     // Places a collider's standalone object (or its compound child) from its transform now.
     void PlaceCollider(Body& b);
+
+    // A rigid body appeared, went or changed its enabled state: cached attachments are stale.
+    void RigidsChanged() { ++rigidsVersion_; }
+    Rigidbody* AttachedRigidbody(const Body& b) const;
 
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int activeObjectCount() const;
@@ -90,7 +103,12 @@ class World {
     void DestroyRigid(Rigidbody* rb);
     void AddStandalone(Body& b);
     void RebuildCompound(Body& rb);
-    bool SyncBody(Body& b);
+    bool Changed(const Body& b) const;
+    void Place(Body& b);
+    void SyncMoved();
+    void Rebuild(const std::vector<Body*>& bodies);
+    void AddMover(Body& b, Transform* t);
+    void RemoveMover(Body& b);
     void WriteBack();
     void UpdateTriggers();
 
@@ -106,7 +124,11 @@ class World {
     std::vector<Collider*> pendingColliders_;
     std::vector<Rigidbody*> pendingRigids_;
     std::vector<Body*> movers_;  // non-static standalone colliders and rigid bodies: synced
-    bool moversDirty_ = false;
+    std::unordered_multimap<const Transform*, Body*> watchers_;  // movers by the transform they follow
+    uint64_t nextSerial_ = 0;
+    uint64_t rigidsVersion_ = 0;
+    std::vector<Transform*> moved_;  // scratch for SyncMoved
+    std::vector<Body*> movedBodies_;
 
     struct Pair {
         Ref<Collider> a, b;

@@ -49,6 +49,10 @@ void Twist(btRigidBody* b, Vec3 t, ForceMode mode) {
 
 }  // namespace
 
+Rigidbody::Rigidbody() {
+    World::Get().RigidsChanged();
+}
+
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
       mass(other.mass),
@@ -57,16 +61,21 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       useGravity(other.useGravity),
       isKinematic(other.isKinematic),
       friction(other.friction),
-      bounciness(other.bounciness) {}
+      bounciness(other.bounciness) {
+    World::Get().RigidsChanged();
+}
 
 Rigidbody::~Rigidbody() {
     if (owner_) World::Get().Unregister(this);
+    World::Get().RigidsChanged();
 }
 
 void Rigidbody::OnEnable() {
+    World::Get().RigidsChanged();
     World::Get().Register(this);
 }
 void Rigidbody::OnDisable() {
+    World::Get().RigidsChanged();
     World::Get().Unregister(this);
 }
 

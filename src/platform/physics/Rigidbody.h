@@ -31,7 +31,7 @@ class Rigidbody final : public Component {
     float friction = 0.6f;     // [>= 0]
     float bounciness = 0.2f;   // restitution [0 .. 1]
 
-    Rigidbody() = default;
+    Rigidbody();
     Rigidbody(const Rigidbody& other);  // a copy is a new body
     ~Rigidbody() override;
     void OnEnable() override;

@@ -155,95 +155,27 @@ void ParticleSystem::BuildQuads(const Vec3& cameraRight, const Vec3& cameraUp, s
     }
 }
 
-bool ParticleSystem::ApplyPreset(const std::string& preset) {
-    auto base = [&] {
-        duration = 0.1f;
-        loop = false;
-        emissionRate = 0.0f;
-        shapeRadius = 0.0f;
-        drag = 0.0f;
-        gravityModifier = 0.0f;
-        endSizeFactor = 1.0f;
-        additive = false;
-        worldSpace = true;
-    };
-    if (preset == "MuzzleFlash") {
-        base();
-        burstCount = 6;
-        coneAngle = 12.0f;
-        startLifetime = {0.04f, 0.08f};
-        startSpeed = {2.0f, 6.0f};
-        startSize = {0.08f, 0.18f};
-        startColor = Color(1.0f, 0.85f, 0.45f, 1.0f);
-        endColor = Color(1.0f, 0.4f, 0.1f, 0.0f);
-        endSizeFactor = 1.8f;
-        additive = true;
-    } else if (preset == "MuzzleSmoke") {
-        base();
-        burstCount = 10;
-        coneAngle = 20.0f;
-        startLifetime = {0.8f, 1.6f};
-        startSpeed = {0.4f, 1.4f};
-        startSize = {0.08f, 0.15f};
-        startColor = Color(0.75f, 0.75f, 0.72f, 0.45f);
-        endColor = Color(0.8f, 0.8f, 0.8f, 0.0f);
-        endSizeFactor = 5.0f;
-        drag = 1.5f;
-        gravityModifier = -0.03f;
-    } else if (preset == "Dust") {
-        base();
-        burstCount = 14;
-        coneAngle = 50.0f;
-        startLifetime = {0.5f, 1.1f};
-        startSpeed = {0.8f, 2.5f};
-        startSize = {0.1f, 0.25f};
-        startColor = Color(0.55f, 0.47f, 0.36f, 0.7f);
-        endColor = Color(0.6f, 0.55f, 0.45f, 0.0f);
-        endSizeFactor = 3.0f;
-        drag = 2.0f;
-        gravityModifier = 0.2f;
-    } else if (preset == "WoodChips") {
-        base();
-        burstCount = 12;
-        coneAngle = 45.0f;
-        startLifetime = {0.5f, 0.9f};
-        startSpeed = {2.0f, 4.5f};
-        startSize = {0.03f, 0.07f};
-        startColor = Color(0.55f, 0.38f, 0.2f, 1.0f);
-        endColor = Color(0.45f, 0.3f, 0.15f, 0.6f);
-        gravityModifier = 1.0f;
-    } else if (preset == "WaterSplash") {
-        base();
-        burstCount = 24;
-        coneAngle = 30.0f;
-        shapeRadius = 0.1f;
-        startLifetime = {0.5f, 1.0f};
-        startSpeed = {2.5f, 5.0f};
-        startSize = {0.06f, 0.14f};
-        startColor = Color(0.85f, 0.92f, 1.0f, 0.8f);
-        endColor = Color(0.8f, 0.9f, 1.0f, 0.0f);
-        endSizeFactor = 1.6f;
-        gravityModifier = 1.0f;
-    } else if (preset == "Blood") {
-        base();
-        burstCount = 18;
-        coneAngle = 35.0f;
-        startLifetime = {0.4f, 0.8f};
-        startSpeed = {1.0f, 3.0f};
-        startSize = {0.04f, 0.1f};
-        startColor = Color(0.55f, 0.02f, 0.02f, 1.0f);
-        endColor = Color(0.35f, 0.0f, 0.0f, 0.0f);
-        endSizeFactor = 1.5f;
-        gravityModifier = 0.8f;
-    } else {
-        return false;
-    }
-    // The preset's blending decides the shader; a material of the other kind is replaced (not
-    // changed: it may be shared with other emitters).
+void ParticleSystem::Apply(const ParticlePreset& p) {
+    duration = p.duration;
+    loop = p.loop;
+    emissionRate = p.emissionRate;
+    burstCount = p.burstCount;
+    coneAngle = p.coneAngle;
+    shapeRadius = p.shapeRadius;
+    startLifetime = p.startLifetime;
+    startSpeed = p.startSpeed;
+    startSize = p.startSize;
+    startColor = p.startColor;
+    endColor = p.endColor;
+    endSizeFactor = p.endSizeFactor;
+    gravityModifier = p.gravityModifier;
+    drag = p.drag;
+    worldSpace = p.worldSpace;
+    additive = p.additive;
+    // A material of the other kind is replaced (not changed: it may be shared with other emitters).
     const char* shader = additive ? "Particle/Additive" : "Particle";
     if (MaterialPtr m = sharedMaterial(); !m || m->shader()->name != shader)
-        SetSharedMaterial(Material::Create(shader, preset));
-    return true;
+        SetSharedMaterial(Material::Create(shader, p.name));
 }
 
 void ParticleSystem::UpdateAll(float dt) {

@@ -2,8 +2,7 @@
 // Particle emitters: camera-facing soft quads simulated on the CPU every frame (also headless,
 // so their state can be tested). Play() starts emission for `duration` seconds (looping restarts
 // it), Emit(n) spawns n at once; particles live on after Stop() until their lifetime ends.
-// Presets for the game's effects: muzzle flash, muzzle smoke, dust, wood chips, water splash,
-// blood.
+// A preset sets the look of an effect in one go (the game keeps its table of them).
 
 #include <cstdint>
 #include <string>
@@ -17,6 +16,27 @@ namespace engine {
 struct FloatRange {
     float min = 0.0f;
     float max = 0.0f;
+};
+
+// The fields a preset sets; the rest of the emitter keeps its values.
+struct ParticlePreset {
+    std::string name;  // also the name of the material made for it
+    float duration = 0.1f;
+    bool loop = false;
+    float emissionRate = 0.0f;
+    int burstCount = 0;
+    float coneAngle = 25.0f;
+    float shapeRadius = 0.0f;
+    FloatRange startLifetime{0.5f, 1.0f};
+    FloatRange startSpeed{1.0f, 2.0f};
+    FloatRange startSize{0.1f, 0.2f};
+    Color startColor = Color::White();
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float endSizeFactor = 1.0f;
+    float gravityModifier = 0.0f;
+    float drag = 0.0f;
+    bool worldSpace = true;
+    bool additive = false;
 };
 
 class ParticleSystem : public RenderComponent {
@@ -73,9 +93,9 @@ class ParticleSystem : public RenderComponent {
     void BuildQuads(const Vec3& cameraRight, const Vec3& cameraUp, std::vector<Vec3>& positions,
                     std::vector<Color32>& colors, std::vector<Vec2>& uvs) const;
 
-    // Sets the fields of a preset: "MuzzleFlash", "MuzzleSmoke", "Dust", "WoodChips",
-    // "WaterSplash", "Blood". False (and unchanged) for an unknown name.
-    bool ApplyPreset(const std::string& preset);
+    // Sets the fields of `preset`; the blending decides the shader: a material of the other kind
+    // is replaced by one named after the preset.
+    void Apply(const ParticlePreset& preset);
 
     static void UpdateAll(float dt);
     static std::vector<ParticleSystem*> allSystems();

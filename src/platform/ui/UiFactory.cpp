@@ -16,13 +16,12 @@ Canvas* CreateCanvas(const std::string& name, int sortingOrder, Scene* scene) {
     return canvas;
 }
 
-RectTransform* CreateElement(const std::string& name, RectTransform* parent, Vec2 anchor, Vec2 position,
-                             Vec2 size) {
+RectTransform* CreateElement(const std::string& name, RectTransform* parent, const Place& place) {
     GameObject* go = parent ? GameObject::Create(name, parent->transform()) : GameObject::Create(name);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
+    rt->SetAnchors(place.anchor, place.anchor);
+    rt->SetSizeDelta(place.size);
+    rt->SetAnchoredPosition(place.position);
     return rt;
 }
 
@@ -34,39 +33,39 @@ RectTransform* CreateStretched(const std::string& name, RectTransform* parent, f
     return rt;
 }
 
-Image* CreateImage(const std::string& name, RectTransform* parent, SpritePtr sprite, Color color, Vec2 anchor,
-                   Vec2 position, Vec2 size) {
-    RectTransform* rt = CreateElement(name, parent, anchor, position, size);
+Image* CreateImage(const std::string& name, RectTransform* parent, SpritePtr sprite, Color color,
+                   const Place& place, Taps taps) {
+    RectTransform* rt = CreateElement(name, parent, place);
     auto* image = rt->gameObject()->AddComponent<Image>();
     image->sprite = std::move(sprite);
     image->color = color;
+    image->raycastTarget = taps == Taps::Catch;
     if (image->sprite && image->sprite->border != Vec4(0.0f)) image->type = Image::Type::Sliced;
     return image;
 }
 
-Text* CreateText(const std::string& name, RectTransform* parent, const std::string& text, int fontSize,
-                 Color color, TextAnchor alignment, Vec2 anchor, Vec2 position, Vec2 size) {
-    RectTransform* rt = CreateElement(name, parent, anchor, position, size);
+Text* CreateText(const std::string& name, RectTransform* parent, const std::string& text,
+                 const TextStyle& style, const Place& place) {
+    RectTransform* rt = CreateElement(name, parent, place);
     auto* label = rt->gameObject()->AddComponent<Text>();
     label->text = text;
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = alignment;
+    label->fontSize = style.fontSize;
+    label->color = style.color;
+    label->alignment = style.alignment;
+    if (style.bold) label->fontStyle = FontStyle::Bold;
+    label->raycastTarget = false;
     return label;
 }
 
 Button* CreateButton(const std::string& name, RectTransform* parent, SpritePtr sprite, Color color,
-                     const std::string& caption, Vec2 anchor, Vec2 position, Vec2 size, int fontSize) {
-    Image* image = CreateImage(name, parent, std::move(sprite), color, anchor, position, size);
+                     const std::string& caption, const Place& place, int fontSize) {
+    Image* image = CreateImage(name, parent, std::move(sprite), color, place, Taps::Catch);
     auto* button = image->gameObject()->AddComponent<Button>();
     button->targetGraphic = image;
     if (!caption.empty()) {
-        RectTransform* rt = image->rectTransform();
-        Text* label = CreateText("Label", rt, caption, fontSize, Color::White(), TextAnchor::MiddleCenter,
-                                 {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+        Text* label = CreateText("Label", image->rectTransform(), caption,
+                                 {.fontSize = fontSize, .bold = true}, {.size = place.size});
         label->rectTransform()->Stretch();
-        label->raycastTarget = false;
-        label->fontStyle = FontStyle::Bold;
     }
     return button;
 }

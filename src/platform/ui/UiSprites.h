@@ -1,6 +1,6 @@
 #pragma once
-// The interface's pictures, drawn in code (anti-aliased shapes) and cached by name, so panels,
-// buttons, gauges and icons look finished without any art files. Shapes meant to be tinted
+// The toolkit's pictures, drawn in code (ShapePainter.h) and cached by name, so panels, buttons,
+// gauges and the plain icons look finished without any art files. Shapes meant to be tinted
 // (panels, buttons, bars, discs, rings) are white with soft shading; icons carry their colours.
 
 #include "platform/ui/Sprite.h"
@@ -21,14 +21,8 @@ class UiSprites {
     // Soft dark vignette for full-screen dimmers behind popups.
     static SpritePtr Shade();
 
-    // Coloured icons.
-    static SpritePtr Cash();       // green banknote
-    static SpritePtr Gold();       // gold coin
-    static SpritePtr Energy();     // lightning bolt
-    static SpritePtr Rank();       // star badge
-    static SpritePtr Lock();       // padlock
-    static SpritePtr Scope();      // rifle scope reticle (full-screen overlay: dark outside the lens)
-    static SpritePtr Crosshair();  // thin cross with a centre gap
+    // Icons.
+    static SpritePtr Lock();  // padlock
     static SpritePtr Pause();
     static SpritePtr Close();
 };

@@ -29,7 +29,7 @@ const Color32 kBrass{196, 158, 70, 255};
 const Color32 kCopper{184, 110, 64, 255};
 
 int LayerOr(int given) {
-    return given >= 0 ? given : std::max(0, engine::Layers::NameToLayer("Weapon"));
+    return given >= 0 ? given : std::max(0, engine::Layers::NameToLayer("FirstPersonWeapon"));
 }
 
 engine::Transform* Empty(const char* name, engine::Transform* parent, Vec3 at, int layer) {

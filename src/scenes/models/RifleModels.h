@@ -62,7 +62,7 @@ const std::vector<HX::WeaponType>& RifleTypes();
 bool HasRifleModel(HX::WeaponType type);
 
 // The rifle of `type` (a type without a model of its own, Pistol or Rifle, gets Sniper_1's).
-// `layer` -1: "Weapon" (what the weapon camera draws).
+// `layer` -1: "FirstPersonWeapon" (what the weapon camera draws).
 RifleModel BuildRifle(HX::WeaponType type, engine::Transform* parent = nullptr, int layer = -1);
 
 // A WeaponComponent on `on` for the rifle: its shared material, the six skins, the attachment

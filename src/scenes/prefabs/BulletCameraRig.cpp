@@ -19,6 +19,7 @@
 #include "player/BulletTravel.h"
 #include "player/TimedDestroy.h"
 #include "scenes/models/RifleModels.h"
+#include "scenes/prefabs/ParticlePresets.h"
 
 namespace scenes {
 namespace {
@@ -103,7 +104,7 @@ ActionCamera* MakeBulletCameraRig(engine::Camera* view) {
     templates->SetActive(false);
     engine::GameObject* burst = engine::GameObject::Create("MuzzleBurst", templates->transform());
     auto* smoke = burst->AddComponent<engine::ParticleSystem>();
-    smoke->ApplyPreset("MuzzleSmoke");
+    ApplyParticlePreset(*smoke, "MuzzleSmoke");
     // A light puff: the bullet camera starts right at the muzzle, and the rifle's full cloud
     // would fill its view in slow motion and hide the animal.
     smoke->burstCount = 8;
@@ -134,7 +135,7 @@ ActionCamera* MakeBulletCameraRig(engine::Camera* view) {
 
     engine::GameObject* blood = engine::GameObject::Create("Blood", rig->transform());
     auto* splash = blood->AddComponent<engine::ParticleSystem>();
-    splash->ApplyPreset("Blood");
+    ApplyParticlePreset(*splash, "Blood");
     splash->burstCount = 40;
     splash->playOnAwake = true;
     travel->blood = blood;
@@ -153,7 +154,7 @@ ActionCamera* MakeBulletCameraRig(engine::Camera* view) {
     camObject->AddComponent<engine::MotionBlur>();
     engine::GameObject* streak = engine::GameObject::Create("Trail", mover->transform());
     auto* trail = streak->AddComponent<engine::ParticleSystem>();
-    trail->ApplyPreset("MuzzleSmoke");
+    ApplyParticlePreset(*trail, "MuzzleSmoke");
     trail->loop = true;
     trail->emissionRate = 40.0f;
     trail->startSize = {0.005f, 0.01f};

@@ -30,6 +30,7 @@
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/StartUpScene.h"
+#include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudControls.h"
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/HudThermal.h"
@@ -55,26 +56,11 @@ constexpr float kLetterbox = 100.0f;  // canvas units of the cinematic bars
 
 // ---- Small builders ----
 
-ui::Image* Picture(const std::string& name, ui::RectTransform* parent, ui::SpritePtr sprite, Color color,
-                   Vec2 anchor, Vec2 position, Vec2 size, bool takesPointer = false) {
-    ui::Image* image = ui::CreateImage(name, parent, std::move(sprite), color, anchor, position, size);
-    image->raycastTarget = takesPointer;
-    if (image->sprite && image->sprite->border != engine::Vec4(0.0f)) image->type = ui::Image::Type::Sliced;
-    return image;
-}
-
-ui::Image* Fill(const std::string& name, ui::RectTransform* parent, Color color, bool takesPointer) {
-    ui::Image* image = Picture(name, parent, nullptr, color, {0.5f, 0.5f}, {0, 0}, {100, 100}, takesPointer);
+ui::Image* Fill(const std::string& name, ui::RectTransform* parent, Color color,
+                ui::Taps taps = ui::Taps::Pass) {
+    ui::Image* image = ui::CreateImage(name, parent, nullptr, color, {}, taps);
     image->rectTransform()->Stretch();
     return image;
-}
-
-ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::string& text, int size,
-                Color color, ui::TextAnchor align, Vec2 anchor, Vec2 position, Vec2 box, bool bold = false) {
-    ui::Text* label = ui::CreateText(name, parent, text, size, color, align, anchor, position, box);
-    label->raycastTarget = false;
-    if (bold) label->fontStyle = ui::FontStyle::Bold;
-    return label;
 }
 
 ui::RectTransform* Screen(HX::GameplayUI& gameUI, ui::RectTransform* canvas, Name name, const char* label) {
@@ -85,36 +71,40 @@ ui::RectTransform* Screen(HX::GameplayUI& gameUI, ui::RectTransform* canvas, Nam
 }
 
 // A round control: a disc with an icon. The first child is a highlight ring when asked for.
+// `place.size.x` is the diameter.
 ui::Image* RoundControl(const std::string& name, ui::RectTransform* parent, ui::SpritePtr icon, Color color,
-                        Vec2 anchor, Vec2 position, float diameter, bool highlight = false) {
-    ui::Image* disc =
-        Picture(name, parent, ui::UiSprites::Disc(), color, anchor, position, {diameter, diameter}, true);
+                        const ui::Place& place, bool highlight = false) {
+    const float diameter = place.size.x;
+    ui::Image* disc = ui::CreateImage(name, parent, ui::UiSprites::Disc(), color,
+                                      {place.anchor, place.position, {diameter, diameter}}, ui::Taps::Catch);
     if (highlight) {
-        ui::Image* ring = Picture("Highlight", disc->rectTransform(), ui::UiSprites::Ring(), kGold,
-                                  {0.5f, 0.5f}, {0, 0}, {diameter * 1.18f, diameter * 1.18f});
+        ui::Image* ring = ui::CreateImage("Highlight", disc->rectTransform(), ui::UiSprites::Ring(), kGold,
+                                          {.size = {diameter * 1.18f, diameter * 1.18f}});
         ring->gameObject()->SetActive(false);
     }
-    Picture("Icon", disc->rectTransform(), std::move(icon), kInk, {0.5f, 0.5f}, {0, 0},
-            {diameter * 0.5f, diameter * 0.5f});
+    ui::CreateImage("Icon", disc->rectTransform(), std::move(icon), kInk,
+                    {.size = {diameter * 0.5f, diameter * 0.5f}});
     return disc;
 }
 
 // A round control that holds a named virtual button while a finger is on it.
 ui::Image* HoldControl(const std::string& name, ui::RectTransform* parent, ui::SpritePtr icon, Color color,
-                       Vec2 anchor, Vec2 position, float diameter, const char* button) {
-    ui::Image* disc = RoundControl(name, parent, std::move(icon), color, anchor, position, diameter);
+                       const ui::Place& place, const char* button) {
+    ui::Image* disc = RoundControl(name, parent, std::move(icon), color, place);
     disc->gameObject()->AddComponent<ui::InputButton>()->buttonName = button;
     return disc;
 }
 
 ui::Button* TextButton(const std::string& name, ui::RectTransform* parent, const std::string& caption,
-                       Color color, Vec2 anchor, Vec2 position, Vec2 size, ui::SpritePtr icon = nullptr) {
-    ui::Button* button =
-        ui::CreateButton(name, parent, ui::UiSprites::Button(), color, caption, anchor, position, size, 46);
-    if (auto* image = button->gameObject()->GetComponent<ui::Image>()) image->type = ui::Image::Type::Sliced;
+                       Color color, const ui::Place& place, ui::SpritePtr icon = nullptr) {
+    ui::Button* button = ui::CreateButton(name, parent, ui::UiSprites::Button(), color, caption, place, 46);
+    const Vec2 size = place.size;
     if (icon) {
-        Picture("Icon", button->gameObject()->GetComponent<ui::RectTransform>(), std::move(icon), kInk,
-                {0.0f, 0.5f}, {size.y * 0.55f, 0}, {size.y * 0.5f, size.y * 0.5f});
+        ui::CreateImage("Icon", button->gameObject()->GetComponent<ui::RectTransform>(), std::move(icon),
+                        kInk,
+                        {.anchor = {0.0f, 0.5f},
+                         .position = {size.y * 0.55f, 0},
+                         .size = {size.y * 0.5f, size.y * 0.5f}});
         // The caption takes the rest of the button, right of the icon.
         if (auto* text = button->gameObject()->GetComponentInChildren<ui::Text>(true))
             text->rectTransform()->SetOffsetMin({size.y * 0.8f, 0.0f});
@@ -131,8 +121,9 @@ void OnClick(ui::Button* button, T* target, void (T::*handler)()) {
 
 void Letterbox(ui::RectTransform* screen, float alpha) {
     for (float y : {0.0f, 1.0f}) {
-        ui::Image* bar = Picture(y > 0 ? "BarTop" : "BarBottom", screen, nullptr, Color(0, 0, 0, alpha),
-                                 {0.5f, y}, {0, 0}, {100, kLetterbox});
+        ui::Image* bar =
+            ui::CreateImage(y > 0 ? "BarTop" : "BarBottom", screen, nullptr, Color(0, 0, 0, alpha),
+                            {.anchor = {0.5f, y}, .size = {100, kLetterbox}});
         bar->rectTransform()->SetAnchors({0.0f, y}, {1.0f, y});
         bar->rectTransform()->SetPivot({0.5f, y});
         bar->rectTransform()->SetSizeDelta({0.0f, kLetterbox});
@@ -142,7 +133,8 @@ void Letterbox(ui::RectTransform* screen, float alpha) {
 // A row sized by its content: the mission boxes whose layout the intro freezes once typed.
 ui::RectTransform* FittedRow(const std::string& name, ui::RectTransform* parent, Vec2 anchor, Vec2 position,
                              float spacing, Color background) {
-    ui::Image* image = Picture(name, parent, ui::UiSprites::Panel(), background, anchor, position, {10, 10});
+    ui::Image* image = ui::CreateImage(name, parent, ui::UiSprites::Panel(), background,
+                                       {.anchor = anchor, .position = position, .size = {10, 10}});
     ui::RectTransform* row = image->rectTransform();
     row->SetPivot(anchor);
     auto* layout = row->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
@@ -161,8 +153,10 @@ ui::RectTransform* FittedRow(const std::string& name, ui::RectTransform* parent,
 
 ui::Text* FittedLabel(const std::string& name, ui::RectTransform* parent, const std::string& text, int size,
                       Color color, bool bold) {
-    ui::Text* label = Label(name, parent, text, size, color, ui::TextAnchor::MiddleLeft, {0.5f, 0.5f}, {0, 0},
-                            {10, 10}, bold);
+    ui::Text* label = ui::CreateText(
+        name, parent, text,
+        {.fontSize = size, .color = color, .alignment = ui::TextAnchor::MiddleLeft, .bold = bold},
+        {.size = {10, 10}});
     label->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
     auto* fitter = label->gameObject()->AddComponent<ui::ContentSizeFitter>();
     fitter->horizontalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
@@ -181,50 +175,61 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     IntroParts parts;
     Letterbox(screen, 0.85f);
     ui::RectTransform* panel =
-        Picture("Briefing", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f}, {60, -140}, {940, 560})
+        ui::CreateImage("Briefing", screen, ui::UiSprites::Panel(), kPanel,
+                        {.anchor = {0.0f, 1.0f}, .position = {60, -140}, .size = {940, 560}})
             ->rectTransform();
     panel->SetPivot({0.0f, 1.0f});
     ui::RectTransform* titleRow =
         FittedRow("TitleRow", panel, {0.0f, 1.0f}, {16, -16}, 12, Color(0, 0, 0, 0));
     parts.title = FittedLabel("Title", titleRow, "", 60, kGold, true);
-    ui::Text* message = Label("Message", panel, "", 36, kInk, ui::TextAnchor::UpperLeft, {0.0f, 1.0f},
-                              {40, -120}, {860, 300});
+    ui::Text* message = ui::CreateText(
+        "Message", panel, "", {.fontSize = 36, .color = kInk, .alignment = ui::TextAnchor::UpperLeft},
+        {.anchor = {0.0f, 1.0f}, .position = {40, -120}, .size = {860, 300}});
     message->rectTransform()->SetPivot({0.0f, 1.0f});
     auto* messageFitter = message->gameObject()->AddComponent<ui::ContentSizeFitter>();
     messageFitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
     parts.message = message;
 
     ui::RectTransform* rewards =
-        Picture("Rewards", panel, nullptr, Color(0, 0, 0, 0), {0.0f, 0.0f}, {40, 40}, {860, 90})
+        ui::CreateImage("Rewards", panel, nullptr, Color(0, 0, 0, 0),
+                        {.anchor = {0.0f, 0.0f}, .position = {40, 40}, .size = {860, 90}})
             ->rectTransform();
     rewards->SetPivot({0.0f, 0.0f});
     auto reward = [&](const char* name, ui::SpritePtr icon, float x, const char* caption) {
-        Picture(std::string(name) + "Icon", rewards, std::move(icon), Color::White(), {0.0f, 0.5f},
-                {x + 40, 0}, {76, 76});
-        Label(std::string(name) + "Caption", rewards, caption, 28, kInk, ui::TextAnchor::MiddleLeft,
-              {0.0f, 0.5f}, {x + 200, 26}, {220, 40});
+        ui::CreateImage(std::string(name) + "Icon", rewards, std::move(icon), Color::White(),
+                        {.anchor = {0.0f, 0.5f}, .position = {x + 40, 0}, .size = {76, 76}});
+        ui::CreateText(std::string(name) + "Caption", rewards, caption,
+                       {.fontSize = 28, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft},
+                       {.anchor = {0.0f, 0.5f}, .position = {x + 200, 26}, .size = {220, 40}});
         // A 52-unit line is 61 units tall: a box any lower drops the line, and the amount with it.
-        ui::Text* value = Label(name, rewards, "", 52, kGold, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f},
-                                {x + 200, -22}, {220, 72}, true);
+        ui::Text* value = ui::CreateText(
+            name, rewards, "",
+            {.fontSize = 52, .color = kGold, .alignment = ui::TextAnchor::MiddleLeft, .bold = true},
+            {.anchor = {0.0f, 0.5f}, .position = {x + 200, -22}, .size = {220, 72}});
         value->transform()->SetLocalScale(engine::Vec3(0.0f));  // the intro pops it in
         return value;
     };
-    parts.cash = reward("CashReward", ui::UiSprites::Cash(), 0, "CASH");
-    parts.xp = reward("XpReward", ui::UiSprites::Rank(), 420, "EXPERIENCE");
+    parts.cash = reward("CashReward", icons::Cash(), 0, "CASH");
+    parts.xp = reward("XpReward", icons::Rank(), 420, "EXPERIENCE");
 
     ui::RectTransform* hintBox =
-        Picture("ThermalHint", screen, ui::UiSprites::Panel(), Color(0.55f, 0.18f, 0.04f, 0.85f),
-                {0.5f, 1.0f}, {0, -190}, {620, 120})
+        ui::CreateImage("ThermalHint", screen, ui::UiSprites::Panel(), Color(0.55f, 0.18f, 0.04f, 0.85f),
+                        {.anchor = {0.5f, 1.0f}, .position = {0, -190}, .size = {620, 120}})
             ->rectTransform();
-    Picture("Icon", hintBox, hud::ThermalIcon(), kInk, {0.0f, 0.5f}, {70, 0}, {80, 80});
-    Label("Caption", hintBox, "THERMAL: AIM FOR THE", 26, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f},
-          {330, 28}, {420, 36});
-    parts.hint = Label("Hint", hintBox, "HEADSHOT", 56, kGold, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f},
-                       {330, -16}, {420, 70}, true);
+    ui::CreateImage("Icon", hintBox, hud::ThermalIcon(), kInk,
+                    {.anchor = {0.0f, 0.5f}, .position = {70, 0}, .size = {80, 80}});
+    ui::CreateText("Caption", hintBox, "THERMAL: AIM FOR THE",
+                   {.fontSize = 26, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft},
+                   {.anchor = {0.0f, 0.5f}, .position = {330, 28}, .size = {420, 36}});
+    parts.hint = ui::CreateText(
+        "Hint", hintBox, "HEADSHOT",
+        {.fontSize = 56, .color = kGold, .alignment = ui::TextAnchor::MiddleLeft, .bold = true},
+        {.anchor = {0.0f, 0.5f}, .position = {330, -16}, .size = {420, 70}});
     hintBox->gameObject()->SetActive(false);
 
     parts.play =
-        TextButton("Play", screen, "PLAY", kMoss, {1.0f, 0.0f}, {-290, 200}, {440, 150}, hud::PlayIcon());
+        TextButton("Play", screen, "PLAY", kMoss,
+                   {.anchor = {1.0f, 0.0f}, .position = {-290, 200}, .size = {440, 150}}, hud::PlayIcon());
     return parts;
 }
 
@@ -238,17 +243,17 @@ struct HudParts {
 HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     HudParts parts;
     // Under everything: dragging anywhere the controls are not looks around.
-    Fill("LookArea", screen, Color(0, 0, 0, 0), true)->gameObject()->AddComponent<UITouch>();
+    Fill("LookArea", screen, Color(0, 0, 0, 0), ui::Taps::Catch)->gameObject()->AddComponent<UITouch>();
 
     ui::RectTransform* scopes = ui::CreateStretched("Scopes", screen);
     for (int i = 0; i < hud::kScopeStyles; ++i) {
         ui::RectTransform* scope = ui::CreateStretched("Scope" + std::to_string(i), scopes);
         ui::Image* lens =
-            Picture("Lens", scope, hud::ScopeLens(i), Color::White(), {0.5f, 0.5f}, {0, 0}, {1080, 1080});
+            ui::CreateImage("Lens", scope, hud::ScopeLens(i), Color::White(), {.size = {1080, 1080}});
         lens->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
         lens->rectTransform()->SetSizeDelta({1080.0f, 0.0f});
         for (float side : {0.0f, 1.0f}) {
-            ui::Image* bar = Fill(side > 0 ? "Right" : "Left", scope, Color::Black(), false);
+            ui::Image* bar = Fill(side > 0 ? "Right" : "Left", scope, Color::Black());
             bar->rectTransform()->SetAnchors({side * 0.5f, 0.0f}, {0.5f + side * 0.5f, 1.0f});
             bar->rectTransform()->SetOffsetMin({side > 0 ? 539.0f : 0.0f, 0.0f});
             bar->rectTransform()->SetOffsetMax({side > 0 ? 0.0f : -539.0f, 0.0f});
@@ -256,43 +261,47 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
         scope->gameObject()->SetActive(false);
         gameUI.scopes.push_back(scope->gameObject());
     }
-    parts.crosshair = Picture("Crosshair", screen, ui::UiSprites::Crosshair(), Color::White(), {0.5f, 0.5f},
-                              {0, 0}, {84, 84})
-                          ->gameObject();
+    parts.crosshair =
+        ui::CreateImage("Crosshair", screen, icons::Crosshair(), Color::White(), {.size = {84, 84}})
+            ->gameObject();
 
     // The aimed animal, left of the lens where the tube is black.
-    ui::RectTransform* target =
-        Picture("TargetBox", screen, ui::UiSprites::Panel(), kPanel, {0.5f, 0.5f}, {-745, 20}, {400, 130})
-            ->rectTransform();
-    gameUI.enemyName = Label("EnemyName", target, "", 42, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-                             {0, 24}, {380, 56}, true);
-    gameUI.enemyDistance = Label("EnemyDistance", target, "", 36, kGold, ui::TextAnchor::MiddleCenter,
-                                 {0.5f, 0.5f}, {0, -28}, {380, 48});
-
-    ui::RectTransform* marker = Picture("HitMarker", screen, ui::UiSprites::Panel(), Color(0, 0, 0, 0.55f),
-                                        {0.5f, 0.5f}, {0, 230}, {560, 100})
+    ui::RectTransform* target = ui::CreateImage("TargetBox", screen, ui::UiSprites::Panel(), kPanel,
+                                                {.position = {-745, 20}, .size = {400, 130}})
                                     ->rectTransform();
+    gameUI.enemyName = ui::CreateText("EnemyName", target, "", {.fontSize = 42, .color = kInk, .bold = true},
+                                      {.position = {0, 24}, .size = {380, 56}});
+    gameUI.enemyDistance = ui::CreateText("EnemyDistance", target, "", {.fontSize = 36, .color = kGold},
+                                          {.position = {0, -28}, .size = {380, 48}});
+
+    ui::RectTransform* marker =
+        ui::CreateImage("HitMarker", screen, ui::UiSprites::Panel(), Color(0, 0, 0, 0.55f),
+                        {.position = {0, 230}, .size = {560, 100}})
+            ->rectTransform();
     gameUI.hitShotObject = marker->gameObject();
-    gameUI.hitShot = Label("HitText", marker, "", 58, kBlood, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-                           {0, 0}, {540, 90}, true);
+    gameUI.hitShot = ui::CreateText("HitText", marker, "", {.fontSize = 58, .color = kBlood, .bold = true},
+                                    {.size = {540, 90}});
     marker->gameObject()->SetActive(false);
 
     // Top left: pause, level, and the mission box (title and kill count, briefing under it).
     ui::Image* pause =
-        Picture("Pause", screen, ui::UiSprites::Disc(), kControl, {0.0f, 1.0f}, {85, -85}, {110, 110}, true);
-    Picture("Icon", pause->rectTransform(), ui::UiSprites::Pause(), kInk, {0.5f, 0.5f}, {0, 0}, {56, 56});
+        ui::CreateImage("Pause", screen, ui::UiSprites::Disc(), kControl,
+                        {.anchor = {0.0f, 1.0f}, .position = {85, -85}, .size = {110, 110}}, ui::Taps::Catch);
+    ui::CreateImage("Icon", pause->rectTransform(), ui::UiSprites::Pause(), kInk, {.size = {56, 56}});
     parts.pause = pause->gameObject()->AddComponent<ui::Button>();
     OnClick(parts.pause.get(), &gameUI, &HX::GameplayUI::OnPauseButton);
     // On a backdrop of its own: snow behind a bare label leaves it unreadable.
     ui::RectTransform* levelBox =
-        Picture("LevelBox", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f}, {300, -85}, {250, 80})
+        ui::CreateImage("LevelBox", screen, ui::UiSprites::Panel(), kPanel,
+                        {.anchor = {0.0f, 1.0f}, .position = {300, -85}, .size = {250, 80}})
             ->rectTransform();
-    gameUI.LevelNo = Label("LevelNo", levelBox, "LEVEL :1", 40, kInk, ui::TextAnchor::MiddleCenter,
-                           {0.5f, 0.5f}, {0, 0}, {240, 60}, true);
+    gameUI.LevelNo = ui::CreateText("LevelNo", levelBox, "LEVEL :1",
+                                    {.fontSize = 40, .color = kInk, .bold = true}, {.size = {240, 60}});
     // The mission box has fixed places: its texts arrive when the intro's typing ends, which may
     // be after the hunt began.
     ui::RectTransform* box =
-        Picture("MissionBox", screen, ui::UiSprites::Panel(), kPanel, {0.0f, 1.0f}, {30, -150}, {640, 236})
+        ui::CreateImage("MissionBox", screen, ui::UiSprites::Panel(), kPanel,
+                        {.anchor = {0.0f, 1.0f}, .position = {30, -150}, .size = {640, 236}})
             ->rectTransform();
     box->SetPivot({0.0f, 1.0f});
     auto topLeft = [&](ui::Text* label) {
@@ -302,22 +311,28 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
         label->resizeTextMaxSize = label->fontSize;
         return label;
     };
-    gameUI.missionTitle = topLeft(Label("MissionTitle", box, "", 38, kGold, ui::TextAnchor::UpperLeft,
-                                        {0.0f, 1.0f}, {24, -16}, {592, 50}, true));
-    topLeft(Label("TargetsCaption", box, "TARGETS", 28, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
-                  {24, -70}, {150, 44}));
-    gameUI.missionKillCount =
-        topLeft(Label("MissionKillCount", box, "0/1", 38, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 1.0f},
-                      {180, -68}, {200, 48}, true));
+    gameUI.missionTitle = topLeft(
+        ui::CreateText("MissionTitle", box, "",
+                       {.fontSize = 38, .color = kGold, .alignment = ui::TextAnchor::UpperLeft, .bold = true},
+                       {.anchor = {0.0f, 1.0f}, .position = {24, -16}, .size = {592, 50}}));
+    topLeft(ui::CreateText("TargetsCaption", box, "TARGETS",
+                           {.fontSize = 28, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft},
+                           {.anchor = {0.0f, 1.0f}, .position = {24, -70}, .size = {150, 44}}));
+    gameUI.missionKillCount = topLeft(
+        ui::CreateText("MissionKillCount", box, "0/1",
+                       {.fontSize = 38, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft, .bold = true},
+                       {.anchor = {0.0f, 1.0f}, .position = {180, -68}, .size = {200, 48}}));
     gameUI.missionDescription =
-        topLeft(Label("MissionDescription", box, "", 26, kInk, ui::TextAnchor::UpperLeft, {0.0f, 1.0f},
-                      {24, -118}, {592, 106}));
+        topLeft(ui::CreateText("MissionDescription", box, "",
+                               {.fontSize = 26, .color = kInk, .alignment = ui::TextAnchor::UpperLeft},
+                               {.anchor = {0.0f, 1.0f}, .position = {24, -118}, .size = {592, 106}}));
 
     // Right thumb: fire, aim, thermal with its gauge, reload, the zoom dial and the ammunition.
-    HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f), {1.0f, 0.0f}, {-200, 220},
-                250, "Fire1");
+    HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f),
+                {.anchor = {1.0f, 0.0f}, .position = {-200, 220}, .size = {250, 250}}, "Fire1");
     ui::Image* aim =
-        RoundControl("Aim", screen, hud::AimIcon(), kControl, {1.0f, 0.0f}, {-480, 140}, 180, true);
+        RoundControl("Aim", screen, hud::AimIcon(), kControl,
+                     {.anchor = {1.0f, 0.0f}, .position = {-480, 140}, .size = {180, 180}}, true);
     gameUI.aimButton = aim->gameObject();
     // The scope stays up until tapped again (or a charge knocks it away: GameplayUI::CancelAim).
     aim->gameObject()->AddComponent<ui::Button>()->onClick.Add(
@@ -329,26 +344,31 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
             highlight->SetActive(on);
             engine::Input::SetButton("Aim", on);
         });
-    ui::Image* thermal = HoldControl("Thermal", screen, hud::ThermalIcon(), kControl, {1.0f, 0.0f},
-                                     {-470, 390}, 130, "Thermal");
-    ui::Image* gauge = Picture("ThermalGauge", thermal->rectTransform(), ui::UiSprites::Ring(), kHeat,
-                               {0.5f, 0.5f}, {0, 0}, {176, 176});
+    ui::Image* thermal =
+        HoldControl("Thermal", screen, hud::ThermalIcon(), kControl,
+                    {.anchor = {1.0f, 0.0f}, .position = {-470, 390}, .size = {130, 130}}, "Thermal");
+    ui::Image* gauge = ui::CreateImage("ThermalGauge", thermal->rectTransform(), ui::UiSprites::Ring(), kHeat,
+                                       {.size = {176, 176}});
     gauge->type = ui::Image::Type::Filled;
     gauge->fillMethod = ui::Image::FillMethod::Radial360;
     gauge->fillOrigin = ui::Image::kRadialTop;
     gauge->gameObject()->SetActive(false);
     gameUI.thermalSelector = gauge;
-    HoldControl("Reload", screen, hud::ReloadIcon(), kControl, {1.0f, 0.0f}, {-300, 470}, 120, "Reload");
+    HoldControl("Reload", screen, hud::ReloadIcon(), kControl,
+                {.anchor = {1.0f, 0.0f}, .position = {-300, 470}, .size = {120, 120}}, "Reload");
 
-    ui::RectTransform* dialStrip = Picture("ZoomDial", screen, ui::UiSprites::Panel(), kControl, {1.0f, 0.5f},
-                                           {-115, 170}, {190, 420}, true)
-                                       ->rectTransform();
-    Label("Caption", dialStrip, "ZOOM", 28, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0, -36},
-          {170, 40}, true);
+    ui::RectTransform* dialStrip =
+        ui::CreateImage("ZoomDial", screen, ui::UiSprites::Panel(), kControl,
+                        {.anchor = {1.0f, 0.5f}, .position = {-115, 170}, .size = {190, 420}},
+                        ui::Taps::Catch)
+            ->rectTransform();
+    ui::CreateText("Caption", dialStrip, "ZOOM", {.fontSize = 28, .color = kInk, .bold = true},
+                   {.anchor = {0.5f, 1.0f}, .position = {0, -36}, .size = {170, 40}});
     ui::Image* dialPicture =
-        Picture("Dial", dialStrip, hud::ZoomDial(), kInk, {0.5f, 0.5f}, {0, 10}, {170, 170});
-    ui::Text* zoomText = Label("Magnification", dialStrip, "12.00", 40, kGold, ui::TextAnchor::MiddleCenter,
-                               {0.5f, 0.0f}, {0, 60}, {170, 50}, true);
+        ui::CreateImage("Dial", dialStrip, hud::ZoomDial(), kInk, {.position = {0, 10}, .size = {170, 170}});
+    ui::Text* zoomText =
+        ui::CreateText("Magnification", dialStrip, "12.00", {.fontSize = 40, .color = kGold, .bold = true},
+                       {.anchor = {0.5f, 0.0f}, .position = {0, 60}, .size = {170, 50}});
     auto* slider = dialStrip->gameObject()->AddComponent<HX::SliderDrag>();
     slider->rotater = dialPicture->transform();
     slider->zoomX = zoomText;
@@ -356,26 +376,31 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     gameUI.zoomButton = dialStrip->gameObject();
     parts.dial = slider;
     ui::RectTransform* idleDial =
-        Picture("ZoomIdle", screen, ui::UiSprites::Panel(), Color(0.10f, 0.14f, 0.12f, 0.35f), {1.0f, 0.5f},
-                {-115, 170}, {190, 420})
+        ui::CreateImage("ZoomIdle", screen, ui::UiSprites::Panel(), Color(0.10f, 0.14f, 0.12f, 0.35f),
+                        {.anchor = {1.0f, 0.5f}, .position = {-115, 170}, .size = {190, 420}})
             ->rectTransform();
-    Picture("Dial", idleDial, hud::ZoomDial(), Color(1, 1, 1, 0.35f), {0.5f, 0.5f}, {0, 10}, {170, 170});
-    Label("Caption", idleDial, "AIM TO ZOOM", 24, Color(1, 1, 1, 0.6f), ui::TextAnchor::MiddleCenter,
-          {0.5f, 0.0f}, {0, 60}, {180, 40});
+    ui::CreateImage("Dial", idleDial, hud::ZoomDial(), Color(1, 1, 1, 0.35f),
+                    {.position = {0, 10}, .size = {170, 170}});
+    ui::CreateText("Caption", idleDial, "AIM TO ZOOM", {.fontSize = 24, .color = Color(1, 1, 1, 0.6f)},
+                   {.anchor = {0.5f, 0.0f}, .position = {0, 60}, .size = {180, 40}});
     gameUI.unzoomButton = idleDial->gameObject();
 
     ui::RectTransform* ammo =
-        Picture("Ammo", screen, ui::UiSprites::Bar(), kPanel, {1.0f, 0.0f}, {-200, 46}, {300, 56})
+        ui::CreateImage("Ammo", screen, ui::UiSprites::Bar(), kPanel,
+                        {.anchor = {1.0f, 0.0f}, .position = {-200, 46}, .size = {300, 56}})
             ->rectTransform();
     auto* detail = ammo->gameObject()->AddComponent<HX::UIDetail>();
-    detail->value = Label("Value", ammo, "00 / 00", 36, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f},
-                          {20, 0}, {220, 50}, true);
-    Picture("Icon", ammo, hud::FireIcon(), kGold, {0.0f, 0.5f}, {40, 0}, {44, 44});
+    detail->value = ui::CreateText("Value", ammo, "00 / 00", {.fontSize = 36, .color = kInk, .bold = true},
+                                   {.position = {20, 0}, .size = {220, 50}});
+    ui::CreateImage("Icon", ammo, hud::FireIcon(), kGold,
+                    {.anchor = {0.0f, 0.5f}, .position = {40, 0}, .size = {44, 44}});
     parts.ammo = detail;
 
     // Left thumb: the side steps.
-    HoldControl("Left", screen, hud::ArrowIcon(false), kControl, {0.0f, 0.0f}, {160, 210}, 150, "Left");
-    HoldControl("Right", screen, hud::ArrowIcon(true), kControl, {0.0f, 0.0f}, {360, 210}, 150, "Right");
+    HoldControl("Left", screen, hud::ArrowIcon(false), kControl,
+                {.anchor = {0.0f, 0.0f}, .position = {160, 210}, .size = {150, 150}}, "Left");
+    HoldControl("Right", screen, hud::ArrowIcon(true), kControl,
+                {.anchor = {0.0f, 0.0f}, .position = {360, 210}, .size = {150, 150}}, "Right");
     return parts;
 }
 
@@ -384,17 +409,17 @@ struct PauseParts {
 };
 
 PauseParts BuildPauseScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
-    Fill("Shade", screen, Color(0, 0, 0, 0.6f), true);
-    ui::RectTransform* window = Picture("Window", screen, ui::UiSprites::Panel(),
-                                        Color(0.06f, 0.09f, 0.07f, 0.95f), {0.5f, 0.5f}, {0, 0}, {720, 560})
+    Fill("Shade", screen, Color(0, 0, 0, 0.6f), ui::Taps::Catch);
+    ui::RectTransform* window = ui::CreateImage("Window", screen, ui::UiSprites::Panel(),
+                                                Color(0.06f, 0.09f, 0.07f, 0.95f), {.size = {720, 560}})
                                     ->rectTransform();
-    Label("Title", window, "PAUSED", 84, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 1.0f}, {0, -100},
-          {600, 110}, true);
-    ui::Button* resume =
-        TextButton("Resume", window, "RESUME", kMoss, {0.5f, 0.5f}, {0, -20}, {460, 130}, hud::PlayIcon());
+    ui::CreateText("Title", window, "PAUSED", {.fontSize = 84, .color = kInk, .bold = true},
+                   {.anchor = {0.5f, 1.0f}, .position = {0, -100}, .size = {600, 110}});
+    ui::Button* resume = TextButton("Resume", window, "RESUME", kMoss,
+                                    {.position = {0, -20}, .size = {460, 130}}, hud::PlayIcon());
     OnClick(resume, &gameUI, &HX::GameplayUI::OnResumeButton);
-    ui::Button* home = TextButton("Home", window, "HOME", Color(0.45f, 0.18f, 0.12f, 1.0f), {0.5f, 0.5f},
-                                  {0, -180}, {460, 130}, hud::HomeIcon());
+    ui::Button* home = TextButton("Home", window, "HOME", Color(0.45f, 0.18f, 0.12f, 1.0f),
+                                  {.position = {0, -180}, .size = {460, 130}}, hud::HomeIcon());
     OnClick(home, &gameUI, &HX::GameplayUI::OnHomeButton);
     return {resume};
 }
@@ -405,11 +430,12 @@ struct EndParts {
 
 engine::GameObject* Banner(ui::RectTransform* window, const char* name, Color color,
                            std::initializer_list<const char*> variants) {
-    ui::RectTransform* banner = ui::CreateElement(name, window, {0.5f, 1.0f}, {0, -85}, {1100, 130});
+    ui::RectTransform* banner =
+        ui::CreateElement(name, window, {.anchor = {0.5f, 1.0f}, .position = {0, -85}, .size = {1100, 130}});
     ui::RectTransform* list = ui::CreateStretched("Variants", banner);
     for (const char* text : variants) {
-        Label(text, list, text, 92, color, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {1100, 130},
-              true)
+        ui::CreateText(text, list, text, {.fontSize = 92, .color = color, .bold = true},
+                       {.size = {1100, 130}})
             ->gameObject()
             ->SetActive(false);
     }
@@ -418,24 +444,27 @@ engine::GameObject* Banner(ui::RectTransform* window, const char* name, Color co
 }
 
 EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
-    Fill("Shade", screen, Color(0, 0, 0, 0.55f), true);
+    Fill("Shade", screen, Color(0, 0, 0, 0.55f), ui::Taps::Catch);
     ui::RectTransform* window =
-        Picture("Results", screen, ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.94f), {0.5f, 0.5f},
-                {-60, 0}, {1240, 860})
+        ui::CreateImage("Results", screen, ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.94f),
+                        {.position = {-60, 0}, .size = {1240, 860}})
             ->rectTransform();
     auto* results = window->gameObject()->AddComponent<HX::MissionEnd>();
     results->winObject = Banner(window, "Win", kGold, {"MISSION COMPLETE", "CLEAN KILL", "TROPHY TAKEN"});
     results->loseObject =
         Banner(window, "Lose", kBlood, {"MISSION FAILED", "THE HUNT IS OVER", "THE PREY GOT AWAY"});
     // One line under the banner: why a hunt was lost, or the win bonus once a win doubles the rows.
-    results->failReason = Label("FailReason", window, "", 40, kBlood, ui::TextAnchor::MiddleCenter,
-                                {0.5f, 1.0f}, {0, -172}, {1080, 50}, true);
-    ui::Text* bonus = Label("WinBonus", window, "WIN BONUS \u00D72", 40, kGold, ui::TextAnchor::MiddleCenter,
-                            {0.5f, 1.0f}, {0, -172}, {1080, 50}, true);
+    results->failReason =
+        ui::CreateText("FailReason", window, "", {.fontSize = 40, .color = kBlood, .bold = true},
+                       {.anchor = {0.5f, 1.0f}, .position = {0, -172}, .size = {1080, 50}});
+    ui::Text* bonus = ui::CreateText("WinBonus", window, "WIN BONUS \u00D72",
+                                     {.fontSize = 40, .color = kGold, .bold = true},
+                                     {.anchor = {0.5f, 1.0f}, .position = {0, -172}, .size = {1080, 50}});
     bonus->gameObject()->SetActive(false);
     results->winBonus = bonus->gameObject();
-    results->description = Label("Description", window, "", 34, kInk, ui::TextAnchor::MiddleCenter,
-                                 {0.5f, 1.0f}, {0, -240}, {1080, 84});
+    results->description =
+        ui::CreateText("Description", window, "", {.fontSize = 34, .color = kInk},
+                       {.anchor = {0.5f, 1.0f}, .position = {0, -240}, .size = {1080, 84}});
     struct Row {
         const char* name;
         const char* caption;
@@ -444,52 +473,60 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
         engine::Ref<engine::GameObject>* effect;
     };
     const Row rows[] = {
-        {"HuntReward", "HUNT REWARD", ui::UiSprites::Cash(), &results->huntReward,
-         &results->huntRewardEffect},
-        {"BonusReward", "KILL BONUS", ui::UiSprites::Gold(), &results->bonusReward,
-         &results->bonusRewardEffect},
-        {"LungReward", "EXPERIENCE", ui::UiSprites::Rank(), &results->lungReward, &results->lungRewardEffect},
+        {"HuntReward", "HUNT REWARD", icons::Cash(), &results->huntReward, &results->huntRewardEffect},
+        {"BonusReward", "KILL BONUS", icons::Gold(), &results->bonusReward, &results->bonusRewardEffect},
+        {"LungReward", "EXPERIENCE", icons::Rank(), &results->lungReward, &results->lungRewardEffect},
     };
     float y = -334.0f;
     for (const Row& r : rows) {
-        ui::RectTransform* row = ui::CreateElement(r.name, window, {0.5f, 1.0f}, {0, y}, {960, 104});
-        ui::Image* glow = Fill("Highlight", row, Color(0.98f, 0.80f, 0.30f, 0.18f), false);
+        ui::RectTransform* row = ui::CreateElement(
+            r.name, window, {.anchor = {0.5f, 1.0f}, .position = {0, y}, .size = {960, 104}});
+        ui::Image* glow = Fill("Highlight", row, Color(0.98f, 0.80f, 0.30f, 0.18f));
         glow->sprite = ui::UiSprites::Bar();
         glow->type = ui::Image::Type::Sliced;
         glow->gameObject()->SetActive(false);
         *r.effect = glow->gameObject();
-        Picture("Icon", row, r.icon, Color::White(), {0.0f, 0.5f}, {70, 0}, {80, 80});
-        Label("Caption", row, r.caption, 40, kInk, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f}, {360, 0},
-              {420, 60}, true);
-        *r.label = Label("Value", row, "00", 60, kGold, ui::TextAnchor::MiddleRight, {1.0f, 0.5f}, {-170, 0},
-                         {280, 80}, true);
+        ui::CreateImage("Icon", row, r.icon, Color::White(),
+                        {.anchor = {0.0f, 0.5f}, .position = {70, 0}, .size = {80, 80}});
+        ui::CreateText("Caption", row, r.caption,
+                       {.fontSize = 40, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft, .bold = true},
+                       {.anchor = {0.0f, 0.5f}, .position = {360, 0}, .size = {420, 60}});
+        *r.label = ui::CreateText(
+            "Value", row, "00",
+            {.fontSize = 60, .color = kGold, .alignment = ui::TextAnchor::MiddleRight, .bold = true},
+            {.anchor = {1.0f, 0.5f}, .position = {-170, 0}, .size = {280, 80}});
         y -= 114.0f;
     }
-    results->shotSummary = Label("ShotSummary", window, "", 30, kInk, ui::TextAnchor::MiddleCenter,
-                                 {0.5f, 1.0f}, {0, -654}, {1080, 44});
+    results->shotSummary =
+        ui::CreateText("ShotSummary", window, "", {.fontSize = 30, .color = kInk},
+                       {.anchor = {0.5f, 1.0f}, .position = {0, -654}, .size = {1080, 44}});
     EndParts parts;
-    parts.home = TextButton("Home", window, "HOME", Color(0.30f, 0.32f, 0.30f, 1.0f), {0.5f, 0.0f},
-                            {-400, 95}, {350, 130}, hud::HomeIcon());
-    parts.restart = TextButton("Restart", window, "RETRY", Color(0.55f, 0.22f, 0.12f, 1.0f), {0.5f, 0.0f},
-                               {0, 95}, {350, 130}, hud::ReloadIcon());
+    parts.home =
+        TextButton("Home", window, "HOME", Color(0.30f, 0.32f, 0.30f, 1.0f),
+                   {.anchor = {0.5f, 0.0f}, .position = {-400, 95}, .size = {350, 130}}, hud::HomeIcon());
+    parts.restart =
+        TextButton("Restart", window, "RETRY", Color(0.55f, 0.22f, 0.12f, 1.0f),
+                   {.anchor = {0.5f, 0.0f}, .position = {0, 95}, .size = {350, 130}}, hud::ReloadIcon());
     parts.next =
-        TextButton("Next", window, "NEXT", kMoss, {0.5f, 0.0f}, {400, 95}, {350, 130}, hud::NextIcon());
+        TextButton("Next", window, "NEXT", kMoss,
+                   {.anchor = {0.5f, 0.0f}, .position = {400, 95}, .size = {350, 130}}, hud::NextIcon());
     results->Home = parts.home;
     results->Restart = parts.restart;
     results->Next = parts.next;
 
     // The rank badge sits beside the results; tapping it claims it.
     ui::RectTransform* badge =
-        Picture("RankBadge", screen, ui::UiSprites::Panel(), Color(0.35f, 0.22f, 0.05f, 0.95f), {0.5f, 0.5f},
-                {760, 40}, {270, 360}, true)
+        ui::CreateImage("RankBadge", screen, ui::UiSprites::Panel(), Color(0.35f, 0.22f, 0.05f, 0.95f),
+                        {.position = {760, 40}, .size = {270, 360}}, ui::Taps::Catch)
             ->rectTransform();
-    Picture("Star", badge, ui::UiSprites::Rank(), Color::White(), {0.5f, 1.0f}, {0, -100}, {150, 150});
-    Label("Caption", badge, "RANK UP", 40, kGold, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 150},
-          {250, 50}, true);
-    results->rank = Label("Rank", badge, "2", 64, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 80},
-                          {250, 80}, true);
-    Label("Claim", badge, "TAP TO CLAIM", 24, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.0f}, {0, 26},
-          {250, 36});
+    ui::CreateImage("Star", badge, icons::Rank(), Color::White(),
+                    {.anchor = {0.5f, 1.0f}, .position = {0, -100}, .size = {150, 150}});
+    ui::CreateText("Caption", badge, "RANK UP", {.fontSize = 40, .color = kGold, .bold = true},
+                   {.anchor = {0.5f, 0.0f}, .position = {0, 150}, .size = {250, 50}});
+    results->rank = ui::CreateText("Rank", badge, "2", {.fontSize = 64, .color = kInk, .bold = true},
+                                   {.anchor = {0.5f, 0.0f}, .position = {0, 80}, .size = {250, 80}});
+    ui::CreateText("Claim", badge, "TAP TO CLAIM", {.fontSize = 24, .color = kInk},
+                   {.anchor = {0.5f, 0.0f}, .position = {0, 26}, .size = {250, 36}});
     OnClick(badge->gameObject()->AddComponent<ui::Button>(), results, &HX::MissionEnd::OnRankClaim);
     badge->gameObject()->SetActive(false);
     results->rankObject = badge->gameObject();
@@ -502,10 +539,11 @@ void AddClock(ui::RectTransform* canvas) {
     ui::RectTransform* clock = ui::CreateStretched("Clock", canvas);
     auto* timer = clock->gameObject()->AddComponent<HX::Timer>();
     ui::RectTransform* panel =
-        Picture("ClockPanel", clock, ui::UiSprites::Panel(), kPanel, {0.5f, 1.0f}, {0, -60}, {240, 90})
+        ui::CreateImage("ClockPanel", clock, ui::UiSprites::Panel(), kPanel,
+                        {.anchor = {0.5f, 1.0f}, .position = {0, -60}, .size = {240, 90}})
             ->rectTransform();
-    ui::Text* label = Label("Time", panel, "", 52, kInk, ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0},
-                            {220, 80}, true);
+    ui::Text* label =
+        ui::CreateText("Time", panel, "", {.fontSize = 52, .color = kInk, .bold = true}, {.size = {220, 80}});
     label->rectTransform()->Stretch();
     panel->gameObject()->SetActive(false);
     timer->myRect = panel;

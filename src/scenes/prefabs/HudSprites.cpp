@@ -6,25 +6,20 @@
 #include <string>
 
 #include "platform/render/Image.h"
-#include "platform/res/Resources.h"
+#include "platform/ui/ShapePainter.h"
 
 namespace scenes::hud {
 namespace {
 
 using engine::Color32;
 using engine::Vec2;
+using engine::ui::Paint;
+using engine::ui::Rgba;
+using engine::ui::SdCircle;
+using engine::ui::SdSegment;
 using engine::ui::Sprite;
 using engine::ui::SpritePtr;
 
-// Signed distances in pixels, negative inside.
-float Circle(Vec2 p, Vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
-}
 float Ring(Vec2 p, Vec2 c, float r, float halfWidth) {
     return std::abs(glm::length(p - c) - r) - halfWidth;
 }
@@ -46,33 +41,8 @@ float Triangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }
 
-Color32 Rgba(float r, float g, float b, float a = 1.0f) {
-    auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {q(r), q(g), q(b), q(a)};
-}
-
-// Paints `color` where the shape is, within the box [lo, hi) of pixels.
-void Paint(engine::Image& img, Vec2 lo, Vec2 hi, const std::function<float(Vec2)>& sd, Color32 color) {
-    const int x0 = std::max(0, static_cast<int>(lo.x)), y0 = std::max(0, static_cast<int>(lo.y));
-    const int x1 = std::min(img.width, static_cast<int>(hi.x) + 1),
-              y1 = std::min(img.height, static_cast<int>(hi.y) + 1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const float c = std::clamp(0.5f - sd({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
-            if (c > 0.0f) img.Blend(x, y, color, c);
-        }
-}
-void Paint(engine::Image& img, const std::function<float(Vec2)>& sd, Color32 color) {
-    Paint(img, {0.0f, 0.0f}, {static_cast<float>(img.width), static_cast<float>(img.height)}, sd, color);
-}
-
 SpritePtr Cached(const std::string& name, int w, int h, const std::function<void(engine::Image&)>& draw) {
-    return engine::Resources::GetOrGenerate<Sprite>("ui/hud/" + name, [&] {
-        auto img = std::make_shared<engine::Image>(w, h, Color32{255, 255, 255, 0});
-        draw(*img);
-        ++img->revision;
-        return Sprite::Create(img, name);
-    });
+    return engine::ui::PaintedSprite("ui/hud/" + name, name, w, h, draw);
 }
 
 constexpr int kLens = 768;
@@ -93,12 +63,12 @@ void DrawReticle(engine::Image& img, int style) {
             Paint(
                 img, all0, all1,
                 [&](Vec2 p) {
-                    const float posts = std::min({Segment(p, {12, kC}, {kC - 120, kC}, 6),
-                                                  Segment(p, {kC + 120, kC}, {kLens - 12.0f, kC}, 6),
-                                                  Segment(p, {kC, kC + 120}, {kC, kLens - 12.0f}, 6),
-                                                  Segment(p, {kC, 12}, {kC, kC - 120}, 6)});
-                    const float hairs = std::min(Segment(p, {kC - 120, kC}, {kC + 120, kC}, 0.9f),
-                                                 Segment(p, {kC, kC - 120}, {kC, kC + 120}, 0.9f));
+                    const float posts = std::min({SdSegment(p, {12, kC}, {kC - 120, kC}, 6),
+                                                  SdSegment(p, {kC + 120, kC}, {kLens - 12.0f, kC}, 6),
+                                                  SdSegment(p, {kC, kC + 120}, {kC, kLens - 12.0f}, 6),
+                                                  SdSegment(p, {kC, 12}, {kC, kC - 120}, 6)});
+                    const float hairs = std::min(SdSegment(p, {kC - 120, kC}, {kC + 120, kC}, 0.9f),
+                                                 SdSegment(p, {kC, kC - 120}, {kC, kC + 120}, 0.9f));
                     return std::min(posts, hairs);
                 },
                 ink);
@@ -107,12 +77,12 @@ void DrawReticle(engine::Image& img, int style) {
             Paint(
                 img, all0, all1,
                 [&](Vec2 p) {
-                    float d = std::min(Segment(p, {12, kC}, {kLens - 12.0f, kC}, 1.0f),
-                                       Segment(p, {kC, 12}, {kC, kLens - 12.0f}, 1.0f));
+                    float d = std::min(SdSegment(p, {12, kC}, {kLens - 12.0f, kC}, 1.0f),
+                                       SdSegment(p, {kC, 12}, {kC, kLens - 12.0f}, 1.0f));
                     for (int k = -5; k <= 5; ++k) {
                         if (k == 0) continue;
                         const float o = 36.0f * static_cast<float>(k);
-                        d = std::min({d, Circle(p, {kC + o, kC}, 4.0f), Circle(p, {kC, kC + o}, 4.0f)});
+                        d = std::min({d, SdCircle(p, {kC + o, kC}, 4.0f), SdCircle(p, {kC, kC + o}, 4.0f)});
                     }
                     return d;
                 },
@@ -120,17 +90,17 @@ void DrawReticle(engine::Image& img, int style) {
             break;
         case 2:  // circle and dot
             near(
-                140, [&](Vec2 p) { return std::min(Ring(p, c, 110, 1.4f), Circle(p, c, 3.5f)); }, ink);
+                140, [&](Vec2 p) { return std::min(Ring(p, c, 110, 1.4f), SdCircle(p, c, 3.5f)); }, ink);
             Paint(
                 img, all0, all1,
                 [&](Vec2 p) {
-                    return std::min({Segment(p, {12, kC}, {kC - 110, kC}, 2.0f),
-                                     Segment(p, {kC + 110, kC}, {kLens - 12.0f, kC}, 2.0f),
-                                     Segment(p, {kC, kC + 110}, {kC, kLens - 12.0f}, 2.0f)});
+                    return std::min({SdSegment(p, {12, kC}, {kC - 110, kC}, 2.0f),
+                                     SdSegment(p, {kC + 110, kC}, {kLens - 12.0f, kC}, 2.0f),
+                                     SdSegment(p, {kC, kC + 110}, {kC, kLens - 12.0f}, 2.0f)});
                 },
                 ink);
             near(
-                8, [&](Vec2 p) { return Circle(p, c, 2.5f); }, lit);
+                8, [&](Vec2 p) { return SdCircle(p, c, 2.5f); }, lit);
             break;
         case 3:  // three posts and a fine top hair
             Paint(
@@ -139,8 +109,8 @@ void DrawReticle(engine::Image& img, int style) {
                     return std::min({Post(p, {12, kC}, {kC - 26, kC}, 14, 3),
                                      Post(p, {kLens - 12.0f, kC}, {kC + 26, kC}, 14, 3),
                                      Post(p, {kC, kLens - 12.0f}, {kC, kC + 2}, 16, 1.5f),
-                                     Segment(p, {kC - 26, kC}, {kC + 26, kC}, 0.8f),
-                                     Segment(p, {kC, 12}, {kC, kC}, 0.8f)});
+                                     SdSegment(p, {kC - 26, kC}, {kC + 26, kC}, 0.8f),
+                                     SdSegment(p, {kC, 12}, {kC, kC}, 0.8f)});
                 },
                 ink);
             break;
@@ -148,14 +118,14 @@ void DrawReticle(engine::Image& img, int style) {
             Paint(
                 img, all0, all1,
                 [&](Vec2 p) {
-                    float d = std::min({Segment(p, {12, kC}, {kLens - 12.0f, kC}, 1.0f),
-                                        Segment(p, {kC, kC}, {kC - 28, kC + 40}, 2.2f),
-                                        Segment(p, {kC, kC}, {kC + 28, kC + 40}, 2.2f),
-                                        Segment(p, {kC, kC + 60}, {kC, kLens - 12.0f}, 1.0f)});
+                    float d = std::min({SdSegment(p, {12, kC}, {kLens - 12.0f, kC}, 1.0f),
+                                        SdSegment(p, {kC, kC}, {kC - 28, kC + 40}, 2.2f),
+                                        SdSegment(p, {kC, kC}, {kC + 28, kC + 40}, 2.2f),
+                                        SdSegment(p, {kC, kC + 60}, {kC, kLens - 12.0f}, 1.0f)});
                     for (int k = 1; k <= 5; ++k) {
                         const float y = kC + 40.0f + 32.0f * static_cast<float>(k);
                         const float half = 30.0f - 4.0f * static_cast<float>(k);
-                        d = std::min(d, Segment(p, {kC - half, y}, {kC + half, y}, 1.2f));
+                        d = std::min(d, SdSegment(p, {kC - half, y}, {kC + half, y}, 1.2f));
                     }
                     return d;
                 },
@@ -165,21 +135,21 @@ void DrawReticle(engine::Image& img, int style) {
             Paint(
                 img, all0, all1,
                 [&](Vec2 p) {
-                    float d = std::min({Segment(p, {40, kC}, {kC - 48, kC}, 1.6f),
-                                        Segment(p, {kC + 48, kC}, {kLens - 40.0f, kC}, 1.6f),
-                                        Segment(p, {kC, 40}, {kC, kC - 48}, 1.6f),
-                                        Segment(p, {kC, kC + 48}, {kC, kLens - 40.0f}, 1.6f)});
+                    float d = std::min({SdSegment(p, {40, kC}, {kC - 48, kC}, 1.6f),
+                                        SdSegment(p, {kC + 48, kC}, {kLens - 40.0f, kC}, 1.6f),
+                                        SdSegment(p, {kC, 40}, {kC, kC - 48}, 1.6f),
+                                        SdSegment(p, {kC, kC + 48}, {kC, kLens - 40.0f}, 1.6f)});
                     for (int k = 1; k <= 6; ++k) {
                         const float o = 48.0f + 40.0f * static_cast<float>(k);
-                        d = std::min({d, Segment(p, {kC + o, kC - 9}, {kC + o, kC + 9}, 1.2f),
-                                      Segment(p, {kC - o, kC - 9}, {kC - o, kC + 9}, 1.2f),
-                                      Segment(p, {kC - 9, kC + o}, {kC + 9, kC + o}, 1.2f)});
+                        d = std::min({d, SdSegment(p, {kC + o, kC - 9}, {kC + o, kC + 9}, 1.2f),
+                                      SdSegment(p, {kC - o, kC - 9}, {kC - o, kC + 9}, 1.2f),
+                                      SdSegment(p, {kC - 9, kC + o}, {kC + 9, kC + o}, 1.2f)});
                     }
                     return d;
                 },
                 ink);
             near(
-                60, [&](Vec2 p) { return std::min(Ring(p, c, 40, 2.0f), Circle(p, c, 2.0f)); }, lit);
+                60, [&](Vec2 p) { return std::min(Ring(p, c, 40, 2.0f), SdCircle(p, c, 2.0f)); }, lit);
             break;
     }
 }
@@ -225,13 +195,13 @@ SpritePtr ZoomDial() {
                     const float a = static_cast<float>(k) * 6.2831853f / 36.0f;
                     const Vec2 dir(std::sin(a), -std::cos(a));
                     const float inner = k == 0 ? 56.0f : (k % 3 == 0 ? 74.0f : 84.0f);
-                    d = std::min(d, Segment(p, c + dir * inner, c + dir * 96.0f, k == 0 ? 5.0f : 2.0f));
+                    d = std::min(d, SdSegment(p, c + dir * inner, c + dir * 96.0f, k == 0 ? 5.0f : 2.0f));
                 }
                 return d;
             },
             Rgba(1, 1, 1));
         Paint(
-            img, [&](Vec2 p) { return Circle(p, c, 20); }, Rgba(1, 1, 1, 0.7f));
+            img, [&](Vec2 p) { return SdCircle(p, c, 20); }, Rgba(1, 1, 1, 0.7f));
     });
 }
 
@@ -241,7 +211,7 @@ SpritePtr FireIcon() {
         Paint(
             img,
             [](Vec2 p) {
-                const float body = Segment(p, {64, 62}, {64, 112}, 17);
+                const float body = SdSegment(p, {64, 62}, {64, 112}, 17);
                 const float tip = Post(p, {64, 62}, {64, 16}, 12, 1);
                 return std::min(body, tip);
             },
@@ -249,7 +219,7 @@ SpritePtr FireIcon() {
         Paint(
             img,
             [](Vec2 p) {
-                return Segment(p, {44, 72}, {84, 72}, 2.5f);
+                return SdSegment(p, {44, 72}, {84, 72}, 2.5f);
             },
             Rgba(0, 0, 0, 0.5f));
     });
@@ -260,9 +230,9 @@ SpritePtr AimIcon() {
         Paint(
             img,
             [](Vec2 p) {
-                return std::min({Ring(p, {64, 64}, 40, 5), Segment(p, {64, 10}, {64, 44}, 4),
-                                 Segment(p, {64, 84}, {64, 118}, 4), Segment(p, {10, 64}, {44, 64}, 4),
-                                 Segment(p, {84, 64}, {118, 64}, 4), Circle(p, {64, 64}, 5)});
+                return std::min({Ring(p, {64, 64}, 40, 5), SdSegment(p, {64, 10}, {64, 44}, 4),
+                                 SdSegment(p, {64, 84}, {64, 118}, 4), SdSegment(p, {10, 64}, {44, 64}, 4),
+                                 SdSegment(p, {84, 64}, {118, 64}, 4), SdCircle(p, {64, 64}, 5)});
             },
             kWhite);
     });
@@ -291,15 +261,15 @@ SpritePtr ThermalIcon() {
             img,
             [](Vec2 p) {
                 // A flame: a drop with a pointed top and a second tongue beside it.
-                const float drop = std::min(Circle(p, {64, 84}, 30), Post(p, {64, 84}, {60, 14}, 28, 1));
-                const float tongue = std::min(Circle(p, {88, 94}, 14), Post(p, {88, 94}, {98, 50}, 13, 1));
+                const float drop = std::min(SdCircle(p, {64, 84}, 30), Post(p, {64, 84}, {60, 14}, 28, 1));
+                const float tongue = std::min(SdCircle(p, {88, 94}, 14), Post(p, {88, 94}, {98, 50}, 13, 1));
                 return std::min(drop, tongue);
             },
             kWhite);
         Paint(
             img,
             [](Vec2 p) {
-                return std::min(Circle(p, {64, 92}, 13), Post(p, {64, 92}, {64, 58}, 12, 1));
+                return std::min(SdCircle(p, {64, 92}, 13), Post(p, {64, 92}, {64, 58}, 12, 1));
             },
             Rgba(0, 0, 0, 0.45f));
     });
@@ -312,7 +282,8 @@ SpritePtr ArrowIcon(bool right) {
             img,
             [s](Vec2 p) {
                 const Vec2 tip(64 + 40 * s, 64);
-                return std::min(Segment(p, tip, {64 - 8 * s, 28}, 9), Segment(p, tip, {64 - 8 * s, 100}, 9));
+                return std::min(SdSegment(p, tip, {64 - 8 * s, 28}, 9),
+                                SdSegment(p, tip, {64 - 8 * s, 100}, 9));
             },
             kWhite);
     });
@@ -348,8 +319,8 @@ SpritePtr NextIcon() {
         Paint(
             img,
             [](Vec2 p) {
-                return std::min({Segment(p, {30, 28}, {62, 64}, 9), Segment(p, {30, 100}, {62, 64}, 9),
-                                 Segment(p, {66, 28}, {98, 64}, 9), Segment(p, {66, 100}, {98, 64}, 9)});
+                return std::min({SdSegment(p, {30, 28}, {62, 64}, 9), SdSegment(p, {30, 100}, {62, 64}, 9),
+                                 SdSegment(p, {66, 28}, {98, 64}, 9), SdSegment(p, {66, 100}, {98, 64}, 9)});
             },
             kWhite);
     });

@@ -35,14 +35,13 @@
 #include "player/weaponselector.h"
 #include "scenes/models/RifleModels.h"
 #include "scenes/prefabs/HudSprites.h"
+#include "scenes/prefabs/ParticlePresets.h"
 #include "shop/WeaponComponent.h"
 
 namespace scenes {
 namespace {
 
 using engine::Vec3;
-
-constexpr int kWeaponsSlot = 16;  // outside both view masks (0xFE37 and 0xBE37)
 
 engine::AudioSource* Source(engine::GameObject* go) {
     auto* s = go->AddComponent<engine::AudioSource>();
@@ -177,7 +176,7 @@ void RegisterHeadAndWeaponClips() {
 engine::GameObject* Effect(const char* name, const char* preset, engine::Transform* parent, float lifetime) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* p = go->AddComponent<engine::ParticleSystem>();
-    p->ApplyPreset(preset);
+    ApplyParticlePreset(*p, preset);
     p->playOnAwake = true;
     go->AddComponent<TimedDestroy>()->lifetime = lifetime;
     return go;
@@ -254,7 +253,7 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     s.muzzle = MuzzleFlash(rifle.muzzle, layer)->transform();
     engine::GameObject* smoke = engine::GameObject::Create("Smoke", rifle.muzzle);
     smoke->layer = layer;
-    smoke->AddComponent<engine::ParticleSystem>()->ApplyPreset("MuzzleSmoke");
+    ApplyParticlePreset(*smoke->AddComponent<engine::ParticleSystem>(), "MuzzleSmoke");
     s.muzzlesmoke = smoke->transform();
     s.clipShell = rifle.magazineMount;
     s.shellPos = rifle.shellPort;
@@ -298,11 +297,8 @@ void SetupRay(raycastfire& ray, engine::GameObject& templates) {
 
 }  // namespace
 
-int WeaponsLayer() {
-    const int named = engine::Layers::NameToLayer("Weapons");
-    if (named >= 0) return named;
-    engine::Layers::SetName(kWeaponsSlot, "Weapons");
-    return kWeaponsSlot;
+int FirstPersonWeaponLayer() {
+    return std::max(0, engine::Layers::NameToLayer("FirstPersonWeapon"));
 }
 
 void RegisterPlayerClips() {
@@ -313,7 +309,7 @@ void RegisterPlayerClips() {
 
 PlayerRig MakePlayerRig() {
     RegisterPlayerClips();
-    const int weapons = WeaponsLayer();
+    const int weapons = FirstPersonWeaponLayer();
     PlayerRig rig;
 
     engine::GameObject* player = engine::GameObject::Create("Player");

@@ -8,7 +8,7 @@
 //       Head               head animator "PlayerHead" (bob, jump, recoil, death fall)
 //         ViewCamera       tag "MainCamera": the view camera with the pitch control and listener
 //           RayFirer       the shot's ray caster on the line of sight
-//           WeaponCamera   draws the layer "Weapons" over the view at its own field of view
+//           WeaponCamera   draws the layer "FirstPersonWeapon" over the view at its own field of view
 //           WeaponRoot     weapon bob animator "WeaponBob"
 //             Sniper_1     the rifle's shooter, clip player and sources; its model below
 //             <kind>       one shooter per other weapon kind, never brought out in a hunt
@@ -27,9 +27,9 @@ class weaponselector;
 
 namespace scenes {
 
-// The layer the weapon camera draws: the rifle in the player's hands and nothing else. Named on
-// first use in a slot no view camera mask includes.
-int WeaponsLayer();
+// The layer the weapon camera draws: the rifle in the player's hands and nothing else
+// ("FirstPersonWeapon", core/GameLayers.h).
+int FirstPersonWeaponLayer();
 
 struct PlayerRig {
     engine::GameObject* root = nullptr;

@@ -1,5 +1,7 @@
 #include "scenes/prefabs/WeaponShowcase.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,16 +16,12 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kShowcaseSlot = 17;           // outside the hunt's view masks, next to "Weapons"
 const Vec3 kRigPlace{0.0f, -500.0f, 0.0f};  // out of sight of every other camera's scene
 
 }  // namespace
 
 int ShowcaseLayer() {
-    const int named = engine::Layers::NameToLayer("Showcase");
-    if (named >= 0) return named;
-    engine::Layers::SetName(kShowcaseSlot, "Showcase");
-    return kShowcaseSlot;
+    return std::max(0, engine::Layers::NameToLayer("Showcase"));
 }
 
 WeaponShowcase MakeWeaponShowcase() {

@@ -20,7 +20,7 @@ class Transform;
 
 namespace scenes {
 
-// The layer of the showcase's models, named on first use.
+// The layer of the showcase's models ("Showcase", core/GameLayers.h).
 int ShowcaseLayer();
 
 struct WeaponShowcase {

@@ -1,5 +1,8 @@
 #include "ObjectTestSupport.h"
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/object/Event.h"
@@ -168,6 +171,65 @@ TEST_F(ObjectModelTest, TransformParentingKeepsWorldPlacementOnlyWhenAsked) {
     EXPECT_EQ(parent->transform()->GetChild(0), b->transform());
     b->transform()->SetAsLastSibling();
     EXPECT_EQ(parent->transform()->GetChild(1), b->transform());
+}
+
+// World placement is kept between changes; every change above a transform must reach it, and a
+// watched transform is listed once per change however many ancestors moved.
+TEST_F(ObjectModelTest, KeptWorldPlacementFollowsEveryChangeAbove) {
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* mid = GameObject::Create("mid", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", mid)->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    other->SetPosition({0, 3, 0});
+    leaf->SetLocalPosition({0, 0, -1});
+    auto fresh = [](const Transform* t) {
+        Mat4 m(1.0f);
+        for (; t; t = t->parent())
+            m = glm::translate(Mat4(1.0f), t->localPosition()) * glm::mat4_cast(t->localRotation()) *
+                glm::scale(Mat4(1.0f), t->localScale()) * m;
+        return m;
+    };
+    leaf->Watch();
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"root moves",
+         [&] {
+             root->SetPosition({1, 2, 3});
+         }},
+        {"mid turns",
+         [&] {
+             mid->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"root scales", [&] { root->SetLocalScale(Vec3(2.0f)); }},
+        {"root and mid both move",
+         [&] {
+             root->Translate({1, 0, 0});
+             mid->Rotate({0, 0, 45});
+         }},
+        {"mid changes parent", [&] { mid->SetParent(other, false); }},
+        {"the new parent moves",
+         [&] {
+             other->SetPosition({0, -5, 0});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)leaf->position();  // a read in between keeps the placement
+        change();
+        const Mat4 expected = fresh(leaf);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(glm::distance(leaf->localToWorldMatrix()[i], expected[i]), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(leaf->position(), Vec3(expected[3])), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(leaf->forward(), glm::normalize(Vec3(expected * Vec4(0, 0, -1, 0)))), 0.0f,
+                    1e-5f);
+        Transform::TakeMoved(moved);
+        EXPECT_EQ(moved, std::vector<Transform*>{leaf});
+    }
+    leaf->Unwatch();
+    root->SetPosition({9, 9, 9});
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST_F(ObjectModelTest, LookAtAndRotateAround) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Heightfield.h"
@@ -27,6 +28,10 @@ class PhysicsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::FrameLoop::Reset();
+        // Layer names as a game would register them, for masks that read like the game's.
+        for (auto [layer, name] :
+             {std::pair{8, "Animal"}, {9, "AnimalZone"}, {10, "Lungs"}, {11, "Player"}, {12, "Scenery"}})
+            engine::Layers::SetName(layer, name);
         engine::SceneManager::CreateScene("Test");
     }
     void TearDown() override {

@@ -159,8 +159,15 @@ TEST_F(RenderNull, DrawListsAreRecordedInOrderForOneFrame) {
 TEST_F(RenderNull, ParticlesSimulateEvenHeadlessAndQualityThinsThem) {
     auto* go = GameObject::Create("blood");
     auto* ps = go->AddComponent<ParticleSystem>();
-    ASSERT_TRUE(ps->ApplyPreset("Blood"));
-    EXPECT_FALSE(ps->ApplyPreset("Confetti"));
+    ps->loop = true;
+    ps->emissionRate = 50.0f;
+    ps->Apply({.name = "Burst",
+               .burstCount = 18,
+               .startLifetime = {0.4f, 0.8f},
+               .startSpeed = {1.0f, 3.0f},
+               .gravityModifier = 0.8f});
+    EXPECT_FALSE(ps->loop) << "a preset sets every field it has";
+    EXPECT_EQ(ps->emissionRate, 0.0f);
     ps->seed = 7;
     ps->Play();
     EXPECT_EQ(ps->particleCount(), 18);

@@ -255,7 +255,8 @@ TEST_F(RenderOffscreen, ParticlesDrawAsSoftQuadsAndAddLightWhenAdditive) {
     auto* go = GameObject::Create("Blood");
     go->transform()->SetPosition({0, 0, -3});
     auto* ps = go->AddComponent<ParticleSystem>();
-    ps->ApplyPreset("Blood");
+    ps->Apply(
+        {.name = "Red", .startColor = Color(0.55f, 0.02f, 0.02f, 1.0f), .endColor = Color(0.35f, 0, 0, 0)});
     ps->startSpeed = {0.0f, 0.0f};
     ps->startSize = {1.0f, 1.0f};
     ps->Emit(1);
@@ -265,7 +266,10 @@ TEST_F(RenderOffscreen, ParticlesDrawAsSoftQuadsAndAddLightWhenAdditive) {
     EXPECT_LT(blood.g, 20);
     EXPECT_TRUE(PixelNear(img, 2, 2, Color32{0, 0, 0, 255}));  // soft edge, nothing outside
     ps->Clear();
-    ps->ApplyPreset("MuzzleFlash");
+    ps->Apply({.name = "Flash",
+               .startColor = Color(1.0f, 0.85f, 0.45f, 1.0f),
+               .endColor = Color(1.0f, 0.4f, 0.1f, 0.0f),
+               .additive = true});
     ASSERT_EQ(ps->sharedMaterial()->shader()->name, "Particle/Additive");
     ps->startSpeed = {0.0f, 0.0f};
     ps->startSize = {1.0f, 1.0f};

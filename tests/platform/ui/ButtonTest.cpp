@@ -7,8 +7,7 @@ class ButtonTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        button =
-            CreateButton("Play", root, nullptr, Color::White(), "PLAY", {0.5f, 0.5f}, {0, 0}, {300, 120});
+        button = CreateButton("Play", root, nullptr, Color::White(), "PLAY", {.size = {300, 120}});
         Frame();
     }
     Button* button = nullptr;
@@ -90,7 +89,8 @@ TEST_F(ButtonTest, AListenerThatHidesThePanelIsSafe) {
 }
 
 TEST_F(ButtonTest, OnScreenControlsHoldVirtualButtonsWhileTheFingerIsDown) {
-    auto* fire = CreateImage("Fire", root, nullptr, Color::White(), {1, 0}, {-200, 200}, {200, 200});
+    auto* fire = CreateImage("Fire", root, nullptr, Color::White(),
+                             {.anchor = {1, 0}, .position = {-200, 200}, .size = {200, 200}}, Taps::Catch);
     fire->gameObject()->AddComponent<InputButton>()->buttonName = "Fire1";
     Frame();
     const Vec2 at{1920 - 200, 200};
@@ -115,7 +115,8 @@ TEST_F(ButtonTest, OnScreenControlsHoldVirtualButtonsWhileTheFingerIsDown) {
 }
 
 TEST_F(ButtonTest, AVirtualStickSetsTwoAxesFromTheFingersOffset) {
-    Image* pad = CreateImage("Stick", root, nullptr, Color::White(), {0, 0}, {250, 250}, {300, 300});
+    Image* pad = CreateImage("Stick", root, nullptr, Color::White(),
+                             {.anchor = {0, 0}, .position = {250, 250}, .size = {300, 300}}, Taps::Catch);
     auto* stick = pad->gameObject()->AddComponent<InputStick>();
     stick->range = 100;
     Frame();

@@ -26,7 +26,8 @@ TEST_F(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     // A button in the top right corner stays there, scaled.
     Screen::SetSize(960, 540);
     canvas->matchWidthOrHeight = 0.5f;
-    RectTransform* corner = CreateElement("Corner", root, {1, 1}, {-100, -100}, {200, 200});
+    RectTransform* corner =
+        CreateElement("Corner", root, {.anchor = {1, 1}, .position = {-100, -100}, .size = {200, 200}});
     Canvas::ForceUpdateCanvases();
     Vec3 c[4];
     corner->GetWorldCorners(c);
@@ -35,9 +36,8 @@ TEST_F(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
 }
 
 TEST_F(CanvasTest, DrawsInHierarchyOrderWithGroupAlphaAndTint) {
-    Image* back = CreateImage("Back", root, nullptr, Color(1, 0, 0, 1), {0.5f, 0.5f}, {0, 0}, {100, 100});
-    Image* front =
-        CreateImage("Front", root, nullptr, Color(0, 0, 1, 0.5f), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    Image* back = CreateImage("Back", root, nullptr, Color(1, 0, 0, 1), {});
+    Image* front = CreateImage("Front", root, nullptr, Color(0, 0, 1, 0.5f), {}, Taps::Catch);
     auto* group = front->gameObject()->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
     Frame();
@@ -60,7 +60,7 @@ TEST_F(CanvasTest, DrawsInHierarchyOrderWithGroupAlphaAndTint) {
 }
 
 TEST_F(CanvasTest, RotatedAndScaledElementsDrawAndHitAsTheyLook) {
-    Image* bar = CreateImage("Bar", root, nullptr, Color::White(), {0.5f, 0.5f}, {0, 0}, {400, 40});
+    Image* bar = CreateImage("Bar", root, nullptr, Color::White(), {.size = {400, 40}}, Taps::Catch);
     bar->transform()->SetLocalEulerAngles({0, 0, 90});  // stands upright
     Frame();
     EXPECT_EQ(Canvas::RaycastAll({960, 540 + 150}), bar);
@@ -83,7 +83,7 @@ float Area(const DrawList2D& list) {
 }
 
 TEST_F(CanvasTest, FilledImagesCoverTheirFillAmount) {
-    Image* gauge = CreateImage("Gauge", root, nullptr, Color::White(), {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Image* gauge = CreateImage("Gauge", root, nullptr, Color::White(), {.size = {200, 100}});
     gauge->type = Image::Type::Filled;
     Frame();
     struct Case {
@@ -124,7 +124,7 @@ TEST_F(CanvasTest, FilledImagesCoverTheirFillAmount) {
 TEST_F(CanvasTest, SlicedImagesKeepTheirCornersAtAnySize) {
     auto tex = std::make_shared<engine::Image>(64, 64, Color32{255, 255, 255, 255});
     auto sprite = Sprite::Create(tex, "panel", Vec4(16, 16, 16, 16));
-    Image* panel = CreateImage("Panel", root, sprite, Color::White(), {0.5f, 0.5f}, {0, 0}, {400, 200});
+    Image* panel = CreateImage("Panel", root, sprite, Color::White(), {.size = {400, 200}});
     ASSERT_EQ(panel->type, Image::Type::Sliced);
     Frame();
     DrawList2D list;

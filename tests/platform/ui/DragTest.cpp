@@ -27,7 +27,7 @@ class UiDrag : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        Image* area = CreateImage("Touch", root, nullptr, Color::Clear(), {0.5f, 0.5f}, {0, 0}, {10, 10});
+        Image* area = CreateImage("Touch", root, nullptr, Color::Clear(), {.size = {10, 10}}, Taps::Catch);
         area->rectTransform()->Stretch();
         rec = area->gameObject()->AddComponent<DragRecorder>();
         Frame();
@@ -81,7 +81,7 @@ TEST_F(UiDrag, TwoFingersDragIndependently) {
 }
 
 TEST_F(UiDrag, AButtonOverTheDragAreaKeepsItsPressWhenTheFingerSlides) {
-    Button* b = CreateButton("OnTop", root, nullptr, Color::White(), "", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Button* b = CreateButton("OnTop", root, nullptr, Color::White(), "", {.size = {300, 300}});
     int clicks = 0;
     b->onClick.Add([&] { ++clicks; });
     Frame();

@@ -7,7 +7,7 @@ namespace {
 class LayoutTest : public UiTest {
   protected:
     RectTransform* Box(const char* name, RectTransform* parent, Vec2 size) {
-        return CreateElement(name, parent, {0.5f, 0.5f}, {0, 0}, size);
+        return CreateElement(name, parent, {.size = size});
     }
     // Rectangle of `rt` in its parent's space, relative to the parent's lower left corner.
     static Rect InParent(const RectTransform* rt) {
@@ -92,8 +92,9 @@ TEST_F(LayoutTest, GridFillsRowsOfFixedColumnsFromTheTopLeft) {
 }
 
 TEST_F(LayoutTest, SizeFitterGrowsWithItsTextAndFreezesWhenDisabled) {
-    Text* title = CreateText("Title", root, "Hunt", 40, Color::White(), TextAnchor::MiddleLeft, {0.5f, 0.5f},
-                             {0, 0}, {10, 10});
+    Text* title = CreateText("Title", root, "Hunt",
+                             {.fontSize = 40, .color = Color::White(), .alignment = TextAnchor::MiddleLeft},
+                             {.size = {10, 10}});
     auto* fitter = title->gameObject()->AddComponent<ContentSizeFitter>();
     fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
     fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
@@ -125,10 +126,12 @@ TEST_F(LayoutTest, FittedRowOfFittedLabelsSizesTheMissionBox) {
     row->padding = {15, 15, 10, 10};
     auto* boxFit = box->gameObject()->AddComponent<ContentSizeFitter>();
     boxFit->horizontalFit = boxFit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    Text* title = CreateText("Title", box, "Kill the deer", 36, Color::White(), TextAnchor::MiddleLeft,
-                             {0.5f, 0.5f}, {0, 0}, {10, 10});
-    Text* count = CreateText("Count", box, "0/2", 36, Color::White(), TextAnchor::MiddleLeft, {0.5f, 0.5f},
-                             {0, 0}, {10, 10});
+    Text* title = CreateText("Title", box, "Kill the deer",
+                             {.fontSize = 36, .color = Color::White(), .alignment = TextAnchor::MiddleLeft},
+                             {.size = {10, 10}});
+    Text* count = CreateText("Count", box, "0/2",
+                             {.fontSize = 36, .color = Color::White(), .alignment = TextAnchor::MiddleLeft},
+                             {.size = {10, 10}});
     Frame();
     const float expected = 15 + title->preferredWidth() + 20 + count->preferredWidth() + 15;
     EXPECT_NEAR(box->rect().width, expected, 1e-3f);

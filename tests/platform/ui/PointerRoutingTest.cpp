@@ -10,8 +10,9 @@ class UiPointerRouting : public UiTest {
     void SetUp() override {
         UiTest::SetUp();
         lowerClicks = upperClicks = ClickCounter{};
-        lower = CreateButton("Lower", root, nullptr, Color::White(), "", {0.5f, 0.5f}, {0, 0}, {400, 200});
-        upper = CreateButton("Upper", root, nullptr, Color::White(), "", {0.5f, 0.5f}, {100, 0}, {400, 200});
+        lower = CreateButton("Lower", root, nullptr, Color::White(), "", {.size = {400, 200}});
+        upper = CreateButton("Upper", root, nullptr, Color::White(), "",
+                             {.position = {100, 0}, .size = {400, 200}});
         lowerClicks.Attach(lower);
         upperClicks.Attach(upper);
         Frame();
@@ -36,8 +37,18 @@ TEST_F(UiPointerRouting, TheTopmostElementUnderTheFingerTakesIt) {
     EXPECT_EQ(upperClicks.count, 1);
 }
 
+TEST_F(UiPointerRouting, BuiltDecorationsLetTapsThroughUnlessTheyCatchThem) {
+    Image* decoration = CreateImage("Decoration", root, nullptr, Color::Clear(), {});
+    decoration->rectTransform()->Stretch();
+    Text* caption = CreateText("Caption", root, "HUNT", {}, {});
+    caption->rectTransform()->Stretch();
+    TapOverlap();
+    EXPECT_EQ(upperClicks.count, 1);
+    EXPECT_TRUE(upper->targetGraphic->raycastTarget) << "a built button catches taps";
+}
+
 TEST_F(UiPointerRouting, AFullScreenBlockerSwallowsInputUntilHidden) {
-    Image* blocker = CreateImage("Blocker", root, nullptr, Color::Clear(), {0.5f, 0.5f}, {0, 0}, {10, 10});
+    Image* blocker = CreateImage("Blocker", root, nullptr, Color::Clear(), {.size = {10, 10}}, Taps::Catch);
     blocker->rectTransform()->Stretch();
     TapOverlap();
     Tap({960 - 150, 540});
@@ -78,9 +89,9 @@ TEST_F(UiPointerRouting, DisabledInactiveOrNonBlockingElementsTakeNothing) {
 }
 
 TEST_F(UiPointerRouting, ClicksOnAChildGoUpToTheNearestHandler) {
-    Text* label = CreateText("Caption", upper->targetGraphic->rectTransform(), "Play", 40, Color::Black(),
-                             TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {200, 100});
-    ASSERT_TRUE(label->raycastTarget);
+    Text* label = CreateText("Caption", upper->targetGraphic->rectTransform(), "Play",
+                             {.fontSize = 40, .color = Color::Black()}, {.size = {200, 100}});
+    label->raycastTarget = true;  // built labels let taps through; this one takes them
     Tap({960 + 100, 540});
     EXPECT_EQ(upperClicks.count, 1);
 }
@@ -88,8 +99,7 @@ TEST_F(UiPointerRouting, ClicksOnAChildGoUpToTheNearestHandler) {
 TEST_F(UiPointerRouting, HigherSortingOrderCanvasIsOnTop) {
     Canvas* overlay = CreateCanvas("Overlay", 5);
     RectTransform* oroot = overlay->gameObject()->GetComponent<RectTransform>();
-    Button* popup =
-        CreateButton("Popup", oroot, nullptr, Color::White(), "", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Button* popup = CreateButton("Popup", oroot, nullptr, Color::White(), "", {.size = {300, 300}});
     ClickCounter popupClicks;
     popupClicks.Attach(popup);
     // Made first in the hierarchy of its scene, but its canvas sorts above.

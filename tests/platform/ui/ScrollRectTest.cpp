@@ -11,18 +11,18 @@ class ScrollRectTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        Image* view = CreateImage("List", root, nullptr, Color::Clear(), {0.5f, 0.5f}, {0, 0}, {600, 300});
+        Image* view = CreateImage("List", root, nullptr, Color::Clear(), {.size = {600, 300}}, Taps::Catch);
         view->gameObject()->AddComponent<RectMask>();
         scroll = view->gameObject()->AddComponent<ScrollRect>();
         scroll->vertical = false;
-        content = CreateElement("Content", view->rectTransform(), {0, 0.5f}, {0, 0}, {2000, 300});
+        content = CreateElement("Content", view->rectTransform(), {.anchor = {0, 0.5f}, .size = {2000, 300}});
         content->SetPivot({0, 0.5f});
         content->SetAnchoredPosition({0, 0});
         auto* row = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
         row->childForceExpandWidth = false;
         for (int i = 0; i < 10; ++i) {
-            Button* card =
-                CreateButton("Card", content, nullptr, Color::White(), "", {0, 0}, {0, 0}, {200, 300});
+            Button* card = CreateButton("Card", content, nullptr, Color::White(), "",
+                                        {.anchor = {0, 0}, .size = {200, 300}});
             card->onClick.Add([this, i] { clicked = i; });
             cards.push_back(card->gameObject()->GetComponent<RectTransform>());
         }

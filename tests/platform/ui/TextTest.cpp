@@ -107,8 +107,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAlignsAndTruncates) {
 }
 
 TEST_F(TextLayoutTest, BestFitShrinksToTheBox) {
-    Text* t = CreateText("Title", root, "CONGRATULATION", 80, Color::White(), TextAnchor::MiddleCenter,
-                         {0.5f, 0.5f}, {0, 0}, {300, 60});
+    Text* t = CreateText("Title", root, "CONGRATULATION", {.fontSize = 80, .color = Color::White()},
+                         {.size = {300, 60}});
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = 10;
@@ -122,8 +122,8 @@ TEST_F(TextLayoutTest, BestFitShrinksToTheBox) {
 }
 
 TEST_F(TextLayoutTest, GlyphsAreBakedIntoAnAtlasAndDrawnAtScreenSize) {
-    Text* t = CreateText("Cash", root, "<color=\"green\">500</color> Cash", 40, Color::White(),
-                         TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 0}, {600, 100});
+    Text* t = CreateText("Cash", root, "<color=\"green\">500</color> Cash",
+                         {.fontSize = 40, .color = Color::White()}, {.size = {600, 100}});
     Frame();
     DrawList2D list;
     canvas->BuildDrawList(list);

@@ -10,25 +10,26 @@
 namespace engine {
 class Scene;
 }
-
 namespace engine::ui {
-
 class Button;
 class Image;
 class ScrollRect;
 class Text;
+}  // namespace engine::ui
+
+namespace scenes {
 
 // The demo's behaviour: the popup opens at start and on PLAY, CLAIM closes it; the gauge and
 // the counters tick.
-class UiShowcase final : public Component {
+class UiShowcase final : public engine::Component {
   public:
-    Ref<GameObject> popup;  // dialog root (scaled by the tween)
-    Ref<Button> playButton;
-    Ref<Button> claimButton;
-    Ref<Image> thermalGauge;  // radial fill
-    Ref<Text> thermalLabel;
-    Ref<Text> cashLabel;
-    Ref<ScrollRect> levels;
+    engine::Ref<engine::GameObject> popup;  // dialog root (scaled by the tween)
+    engine::Ref<engine::ui::Button> playButton;
+    engine::Ref<engine::ui::Button> claimButton;
+    engine::Ref<engine::ui::Image> thermalGauge;  // radial fill
+    engine::Ref<engine::ui::Text> thermalLabel;
+    engine::Ref<engine::ui::Text> cashLabel;
+    engine::Ref<engine::ui::ScrollRect> levels;
     int cash = 12500;
     bool animateGauge = false;  // the gauge sweeps on its own (off for the pixel test)
 
@@ -39,6 +40,6 @@ class UiShowcase final : public Component {
 };
 
 // Builds the sample (a camera and a canvas) into `scene` (default: the scene being built).
-UiShowcase* BuildUiShowcase(Scene* scene = nullptr);
+UiShowcase* BuildUiShowcase(engine::Scene* scene = nullptr);
 
-}  // namespace engine::ui
+}  // namespace scenes

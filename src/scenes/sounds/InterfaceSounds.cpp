@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "platform/audio/SoundRecipes.h"
+#include "scenes/sounds/SoundRecipes.h"
 
-namespace engine::sound {
+namespace scenes::sounds {
 
-using namespace synth;
+using namespace engine::synth;
 
 namespace {
 
@@ -140,4 +140,4 @@ void AddInterfaceSounds(std::vector<Recipe>& out) {
     out.push_back({"typing_loop", true, TypingLoop});
 }
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds

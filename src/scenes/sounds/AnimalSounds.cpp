@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio/SoundRecipes.h"
+#include "scenes/sounds/SoundRecipes.h"
 
-namespace engine::sound {
+namespace scenes::sounds {
 
-using namespace synth;
+using namespace engine::synth;
 
 namespace {
 
@@ -326,4 +326,4 @@ void AddAnimalSounds(std::vector<Recipe>& out) {
     }
 }
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds

@@ -1,11 +1,11 @@
-#include "platform/audio/SoundRecipes.h"
+#include "scenes/sounds/SoundRecipes.h"
 
 #include <algorithm>
 #include <array>
 
-namespace engine::sound {
+namespace scenes::sounds {
 
-using namespace synth;
+using namespace engine::synth;
 
 void Noise(Buffer& b, double t, double duration, Band band, double f0, double f1, double q,
            const std::function<float(double)>& level, Rng& rng, float amp) {
@@ -81,4 +81,4 @@ void Footfall(Buffer& b, double t, float weight, Rng& rng) {
         0.15f + 0.3f * weight);
 }
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds

@@ -1,23 +1,22 @@
 #pragma once
-// Inside the sound bank: the recipe tables of each family of sounds and the building blocks they
-// share. Not for use outside platform/audio.
+// The recipe tables of each family of the game's sounds and the building blocks they share. Only
+// GameSounds.cpp and the recipe files use this.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/audio/SoundBank.h"
 #include "platform/audio/Synth.h"
 
-namespace engine::sound {
+namespace scenes::sounds {
+
+namespace synth = engine::synth;
 
 inline constexpr int kFxRate = 44100;
 inline constexpr int kMusicRate = 22050;
 
-struct Recipe {
-    std::string name;
-    bool loop = false;
-    std::function<synth::Buffer()> make;
-};
+using Recipe = engine::SoundRecipe;
 
 void AddWeaponSounds(std::vector<Recipe>& out);
 void AddInterfaceSounds(std::vector<Recipe>& out);
@@ -39,4 +38,4 @@ void BodyFall(synth::Buffer& b, double t, float amp, synth::Rng& rng);
 // One footfall on leaves and soil; `weight` 0..1 from a soft crouch to a hard run.
 void Footfall(synth::Buffer& b, double t, float weight, synth::Rng& rng);
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds

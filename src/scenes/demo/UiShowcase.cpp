@@ -1,4 +1,4 @@
-#include "platform/ui/UiShowcase.h"
+#include "scenes/demo/UiShowcase.h"
 
 #include <cmath>
 #include <string>
@@ -19,10 +19,15 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSprites.h"
+#include "scenes/prefabs/GameIcons.h"
 
-namespace engine::ui {
+namespace scenes {
 
 namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using Image = engine::ui::Image;  // not the engine's picture buffer
 
 const Color kCream{0.95f, 0.92f, 0.84f, 1.0f};
 const Color kInk{0.16f, 0.14f, 0.11f, 1.0f};
@@ -33,9 +38,8 @@ const Color kBlue{0.24f, 0.50f, 0.86f, 1.0f};
 const Color kGrey{0.55f, 0.55f, 0.55f, 1.0f};
 const Color kHeat{1.0f, 0.42f, 0.10f, 1.0f};
 
-Image* Icon(RectTransform* parent, const char* name, SpritePtr sprite, Vec2 anchor, Vec2 pos, float size) {
-    Image* i = CreateImage(name, parent, std::move(sprite), Color::White(), anchor, pos, {size, size});
-    i->raycastTarget = false;
+Image* Icon(RectTransform* parent, const char* name, SpritePtr sprite, const Place& place) {
+    Image* i = CreateImage(name, parent, std::move(sprite), Color::White(), place);
     i->preserveAspect = true;
     return i;
 }
@@ -43,39 +47,35 @@ Image* Icon(RectTransform* parent, const char* name, SpritePtr sprite, Vec2 anch
 // A counter on the top bar: dark pill, icon on the left, value, optional gauge.
 Text* Counter(RectTransform* bar, const char* name, SpritePtr icon, const std::string& value, float gauge,
               Color gaugeColor) {
-    Image* pill = CreateImage(name, bar, UiSprites::Bar(), kBarDark, {0, 0.5f}, {0, 0}, {330, 76});
-    pill->raycastTarget = false;
+    Image* pill =
+        CreateImage(name, bar, UiSprites::Bar(), kBarDark, {.anchor = {0, 0.5f}, .size = {330, 76}});
     RectTransform* rt = pill->rectTransform();
-    Icon(rt, "Icon", std::move(icon), {0, 0.5f}, {38, 0}, 84);
-    Text* label = CreateText("Value", rt, value, 34, Color::White(), TextAnchor::MiddleLeft, {0, 0.5f},
-                             {190, gauge >= 0 ? 12 : 0}, {200, 44});
-    label->fontStyle = FontStyle::Bold;
-    label->raycastTarget = false;
+    Icon(rt, "Icon", std::move(icon), {.anchor = {0, 0.5f}, .position = {38, 0}, .size = {84, 84}});
+    Text* label = CreateText(
+        "Value", rt, value,
+        {.fontSize = 34, .color = Color::White(), .alignment = TextAnchor::MiddleLeft, .bold = true},
+        {.anchor = {0, 0.5f}, .position = {190, gauge >= 0 ? 12 : 0}, .size = {200, 44}});
     if (gauge >= 0) {
-        Image* track = CreateImage("Track", rt, UiSprites::Bar(), Color(0, 0, 0, 0.5f), {0, 0.5f}, {200, -18},
-                                   {220, 18});
-        track->raycastTarget = false;
-        Image* fill =
-            CreateImage("Fill", track->rectTransform(), nullptr, gaugeColor, {0.5f, 0.5f}, {0, 0}, {10, 10});
+        Image* track = CreateImage("Track", rt, UiSprites::Bar(), Color(0, 0, 0, 0.5f),
+                                   {.anchor = {0, 0.5f}, .position = {200, -18}, .size = {220, 18}});
+        Image* fill = CreateImage("Fill", track->rectTransform(), nullptr, gaugeColor, {.size = {10, 10}});
         fill->rectTransform()->Stretch();
         fill->rectTransform()->SetSizeDelta({-6, -6});
         fill->sprite = UiSprites::Bar();
         fill->type = Image::Type::Filled;
         fill->fillMethod = Image::FillMethod::Horizontal;
         fill->fillAmount = gauge;
-        fill->raycastTarget = false;
     }
     return label;
 }
 
 Button* MenuButton(RectTransform* column, const char* caption, Color color, SpritePtr icon) {
-    Button* b = CreateButton(caption, column, UiSprites::Button(), color, caption, {0.5f, 0.5f}, {0, 0},
-                             {400, 104}, 40);
+    Button* b = CreateButton(caption, column, UiSprites::Button(), color, caption, {.size = {400, 104}}, 40);
     RectTransform* rt = b->gameObject()->GetComponent<RectTransform>();
     Text* label = rt->transform()->Find("Label")->gameObject()->GetComponent<Text>();
     label->rectTransform()->SetSizeDelta({-40, -8});
     label->rectTransform()->SetAnchoredPosition({icon ? 30.0f : 0.0f, 4});
-    if (icon) Icon(rt, "Icon", std::move(icon), {0, 0.5f}, {58, 4}, 66);
+    if (icon) Icon(rt, "Icon", std::move(icon), {.anchor = {0, 0.5f}, .position = {58, 4}, .size = {66, 66}});
     return b;
 }
 
@@ -133,14 +133,13 @@ UiShowcase* BuildUiShowcase(Scene* scene) {
     auto* demo = canvas->gameObject()->AddComponent<UiShowcase>();
 
     // Background: a soft vignette over the camera's clear colour.
-    Image* shade = CreateImage("Vignette", root, UiSprites::Shade(), Color(0.0f, 0.05f, 0.0f, 0.6f),
-                               {0.5f, 0.5f}, {0, 0}, {1, 1});
+    Image* shade =
+        CreateImage("Vignette", root, UiSprites::Shade(), Color(0.0f, 0.05f, 0.0f, 0.6f), {.size = {1, 1}});
     shade->rectTransform()->Stretch();
-    shade->raycastTarget = false;
 
     // Top bar with the counters, laid out by a horizontal group.
-    Image* bar = CreateImage("TopBar", root, nullptr, Color(0.0f, 0.0f, 0.0f, 0.35f), {0.5f, 1.0f}, {0, -60},
-                             {1920, 120});
+    Image* bar = CreateImage("TopBar", root, nullptr, Color(0.0f, 0.0f, 0.0f, 0.35f),
+                             {.anchor = {0.5f, 1.0f}, .position = {0, -60}, .size = {1920, 120}});
     bar->rectTransform()->SetAnchors({0, 1}, {1, 1});
     bar->rectTransform()->SetSizeDelta({0, 120});
     auto* row = bar->gameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -150,44 +149,44 @@ UiShowcase* BuildUiShowcase(Scene* scene) {
     row->childAlignment = TextAnchor::MiddleLeft;
     RectTransform* barRt = bar->rectTransform();
     demo->cashLabel =
-        Counter(barRt, "Cash", UiSprites::Cash(), text::GroupThousands(std::to_string(demo->cash)), -1, {});
-    Counter(barRt, "Gold", UiSprites::Gold(), "350", -1, {});
-    Counter(barRt, "Energy", UiSprites::Energy(), "7/10", 0.7f, Color(1.0f, 0.82f, 0.15f, 1.0f));
-    Counter(barRt, "Rank", UiSprites::Rank(), "RANK 7", 0.4f, Color(0.35f, 0.6f, 1.0f, 1.0f));
-    Button* pause = CreateButton("Pause", root, UiSprites::Disc(), Color(0.9f, 0.3f, 0.2f, 1.0f), "", {1, 1},
-                                 {-80, -60}, {92, 92});
-    Icon(pause->gameObject()->GetComponent<RectTransform>(), "Icon", UiSprites::Pause(), {0.5f, 0.5f}, {0, 0},
-         56);
+        Counter(barRt, "Cash", icons::Cash(), text::GroupThousands(std::to_string(demo->cash)), -1, {});
+    Counter(barRt, "Gold", icons::Gold(), "350", -1, {});
+    Counter(barRt, "Energy", icons::Energy(), "7/10", 0.7f, Color(1.0f, 0.82f, 0.15f, 1.0f));
+    Counter(barRt, "Rank", icons::Rank(), "RANK 7", 0.4f, Color(0.35f, 0.6f, 1.0f, 1.0f));
+    Button* pause = CreateButton("Pause", root, UiSprites::Disc(), Color(0.9f, 0.3f, 0.2f, 1.0f), "",
+                                 {.anchor = {1, 1}, .position = {-80, -60}, .size = {92, 92}});
+    Icon(pause->gameObject()->GetComponent<RectTransform>(), "Icon", UiSprites::Pause(), {.size = {56, 56}});
 
     // Menu panel: a column of buttons.
-    Image* menu = CreateImage("Menu", root, UiSprites::Panel(), kCream, {0, 0.5f}, {300, -40}, {480, 700});
+    Image* menu = CreateImage("Menu", root, UiSprites::Panel(), kCream,
+                              {.anchor = {0, 0.5f}, .position = {300, -40}, .size = {480, 700}});
     RectTransform* menuRt = menu->rectTransform();
-    Text* title = CreateText("Title", menuRt, "HUNTER'S LODGE", 44, kInk, TextAnchor::MiddleCenter, {0.5f, 1},
-                             {0, -70}, {440, 70});
-    title->fontStyle = FontStyle::Bold;
-    RectTransform* column = CreateElement("Buttons", menuRt, {0.5f, 0.5f}, {0, -50}, {420, 520});
+    CreateText("Title", menuRt, "HUNTER'S LODGE", {.fontSize = 44, .color = kInk, .bold = true},
+               {.anchor = {0.5f, 1}, .position = {0, -70}, .size = {440, 70}});
+    RectTransform* column = CreateElement("Buttons", menuRt, {.position = {0, -50}, .size = {420, 520}});
     auto* col = column->gameObject()->AddComponent<VerticalLayoutGroup>();
     col->spacing = 22;
     col->childAlignment = TextAnchor::UpperCenter;
     col->childForceExpandHeight = false;
     col->childForceExpandWidth = false;
     demo->playButton = MenuButton(column, "PLAY", kGreen, nullptr);
-    MenuButton(column, "STORE", kOrange, UiSprites::Cash());
+    MenuButton(column, "STORE", kOrange, icons::Cash());
     MenuButton(column, "SETTINGS", kBlue, nullptr);
     Button* dino = MenuButton(column, "DINO MODE", kGrey, UiSprites::Lock());
     dino->interactable = false;
 
     // Level cards in a scrolling list that snaps to a card.
-    Text* levelsTitle = CreateText("LevelsTitle", root, "SELECT LEVEL", 46, Color::White(),
-                                   TextAnchor::MiddleLeft, {0.5f, 0.5f}, {160, 250}, {820, 60});
-    levelsTitle->fontStyle = FontStyle::Bold;
-    Image* view = CreateImage("Levels", root, UiSprites::Panel(), Color(0.0f, 0.0f, 0.0f, 0.3f), {0.5f, 0.5f},
-                              {160, 40}, {820, 360});
+    CreateText("LevelsTitle", root, "SELECT LEVEL",
+               {.fontSize = 46, .color = Color::White(), .alignment = TextAnchor::MiddleLeft, .bold = true},
+               {.position = {160, 250}, .size = {820, 60}});
+    Image* view = CreateImage("Levels", root, UiSprites::Panel(), Color(0.0f, 0.0f, 0.0f, 0.3f),
+                              {.position = {160, 40}, .size = {820, 360}}, Taps::Catch);
     view->gameObject()->AddComponent<RectMask>();
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->vertical = false;
     scroll->snapToChildren = true;
-    RectTransform* content = CreateElement("Content", view->rectTransform(), {0, 0.5f}, {0, 0}, {100, 360});
+    RectTransform* content =
+        CreateElement("Content", view->rectTransform(), {.anchor = {0, 0.5f}, .size = {100, 360}});
     content->SetPivot({0, 0.5f});
     content->SetAnchoredPosition({0, 0});
     auto* cards = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
@@ -202,69 +201,62 @@ UiShowcase* BuildUiShowcase(Scene* scene) {
         const bool locked = i >= 3;
         Button* card =
             CreateButton("Card", content, UiSprites::Panel(), locked ? Color(0.6f, 0.6f, 0.6f, 1.0f) : kCream,
-                         "", {0.5f, 0.5f}, {0, 0}, {200, 300});
+                         "", {.size = {200, 300}});
         RectTransform* crt = card->gameObject()->GetComponent<RectTransform>();
-        Text* number =
-            CreateText("Number", crt, std::to_string(i + 1), 110, locked ? Color(0.3f, 0.3f, 0.3f, 1) : kInk,
-                       TextAnchor::MiddleCenter, {0.5f, 0.5f}, {0, 30}, {180, 140});
-        number->fontStyle = FontStyle::Bold;
-        number->raycastTarget = false;
-        Text* place = CreateText("Place", crt, places[i], 28, kInk, TextAnchor::MiddleCenter, {0.5f, 0},
-                                 {0, 50}, {190, 40});
-        place->raycastTarget = false;
-        if (locked) Icon(crt, "Lock", UiSprites::Lock(), {1, 1}, {-40, -40}, 64);
+        CreateText("Number", crt, std::to_string(i + 1),
+                   {.fontSize = 110, .color = locked ? Color(0.3f, 0.3f, 0.3f, 1) : kInk, .bold = true},
+                   {.position = {0, 30}, .size = {180, 140}});
+        CreateText("Place", crt, places[i], {.fontSize = 28, .color = kInk},
+                   {.anchor = {0.5f, 0}, .position = {0, 50}, .size = {190, 40}});
+        if (locked)
+            Icon(crt, "Lock", UiSprites::Lock(),
+                 {.anchor = {1, 1}, .position = {-40, -40}, .size = {64, 64}});
     }
     scroll->content = content;
 
     // Radial gauge with its reading, and the sights below it.
-    RectTransform* gauge = CreateElement("Thermal", root, {1, 0.5f}, {-210, 90}, {300, 300});
-    Image* track = CreateImage("Track", gauge, UiSprites::Ring(), Color(0, 0, 0, 0.45f), {0.5f, 0.5f}, {0, 0},
-                               {300, 300});
-    track->raycastTarget = false;
-    Image* fill = CreateImage("Fill", gauge, UiSprites::Ring(), kHeat, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    RectTransform* gauge =
+        CreateElement("Thermal", root, {.anchor = {1, 0.5f}, .position = {-210, 90}, .size = {300, 300}});
+    CreateImage("Track", gauge, UiSprites::Ring(), Color(0, 0, 0, 0.45f), {.size = {300, 300}});
+    Image* fill = CreateImage("Fill", gauge, UiSprites::Ring(), kHeat, {.size = {300, 300}});
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Radial360;
     fill->fillOrigin = Image::kRadialTop;
     fill->fillAmount = 0.65f;
-    fill->raycastTarget = false;
     demo->thermalGauge = fill;
-    demo->thermalLabel = CreateText("Reading", gauge, "65%", 64, Color::White(), TextAnchor::MiddleCenter,
-                                    {0.5f, 0.5f}, {0, 14}, {220, 80});
-    demo->thermalLabel->fontStyle = FontStyle::Bold;
-    CreateText("Caption", gauge, "THERMAL", 30, Color(1, 1, 1, 0.8f), TextAnchor::MiddleCenter, {0.5f, 0.5f},
-               {0, -46}, {220, 40});
+    demo->thermalLabel =
+        CreateText("Reading", gauge, "65%", {.fontSize = 64, .color = Color::White(), .bold = true},
+                   {.position = {0, 14}, .size = {220, 80}});
+    CreateText("Caption", gauge, "THERMAL", {.fontSize = 30, .color = Color(1, 1, 1, 0.8f)},
+               {.position = {0, -46}, .size = {220, 40}});
     Image* frame = CreateImage("ScopeFrame", root, UiSprites::Panel(), Color(0.3f, 0.3f, 0.3f, 1.0f),
-                               {1, 0.5f}, {-290, -190}, {170, 170});
-    frame->raycastTarget = false;
-    Icon(frame->rectTransform(), "Scope", UiSprites::Scope(), {0.5f, 0.5f}, {0, 0}, 150);
-    Icon(root, "Crosshair", UiSprites::Crosshair(), {1, 0.5f}, {-120, -190}, 110);
+                               {.anchor = {1, 0.5f}, .position = {-290, -190}, .size = {170, 170}});
+    Icon(frame->rectTransform(), "Scope", icons::Scope(), {.size = {150, 150}});
+    Icon(root, "Crosshair", icons::Crosshair(),
+         {.anchor = {1, 0.5f}, .position = {-120, -190}, .size = {110, 110}});
 
     // Messages with colour tags, as the game writes them.
-    Image* news = CreateImage("News", root, UiSprites::Panel(), Color(0, 0, 0, 0.45f), {0.5f, 0}, {230, 150},
-                              {1300, 170});
-    Text* msg = CreateText("Message", news->rectTransform(), "", 40, Color::White(), TextAnchor::MiddleCenter,
-                           {0.5f, 0.5f}, {0, 0}, {1240, 150});
+    Image* news = CreateImage("News", root, UiSprites::Panel(), Color(0, 0, 0, 0.45f),
+                              {.anchor = {0.5f, 0}, .position = {230, 150}, .size = {1300, 170}});
+    Text* msg = CreateText("Message", news->rectTransform(), "", {.fontSize = 40, .color = Color::White()},
+                           {.size = {1240, 150}});
     msg->text =
         "You Got <color=\"green\">500</color> Cash\nLevel Number <color=\"yellow\">4</color> Is "
         "<b>Unlocked</b>";
-    msg->raycastTarget = false;
 
     // The popup: a dimmer that blocks the pointer and a dialog that scales in.
     RectTransform* popup = CreateStretched("Popup", root);
-    Image* dim = CreateImage("Dimmer", popup, nullptr, Color(0, 0, 0, 0.55f), {0.5f, 0.5f}, {0, 0}, {1, 1});
+    Image* dim = CreateImage("Dimmer", popup, nullptr, Color(0, 0, 0, 0.55f), {.size = {1, 1}}, Taps::Catch);
     dim->rectTransform()->Stretch();
-    Image* dialog =
-        CreateImage("Dialog", popup, UiSprites::Panel(), kCream, {0.5f, 0.5f}, {0, 0}, {760, 440});
+    Image* dialog = CreateImage("Dialog", popup, UiSprites::Panel(), kCream, {.size = {760, 440}});
     RectTransform* drt = dialog->rectTransform();
-    Text* head = CreateText("Title", drt, "Congratulation !", 56, kInk, TextAnchor::MiddleCenter, {0.5f, 1},
-                            {0, -70}, {700, 80});
-    head->fontStyle = FontStyle::Bold;
-    Icon(drt, "Coin", UiSprites::Gold(), {0, 0.5f}, {120, 20}, 130);
-    Text* body = CreateText("Msg", drt, "You Got <color=\"green\">500</color> Cash", 44, kInk,
-                            TextAnchor::MiddleCenter, {0.5f, 0.5f}, {70, 20}, {480, 130});
-    body->raycastTarget = false;
-    demo->claimButton =
-        CreateButton("Claim", drt, UiSprites::Button(), kGreen, "CLAIM", {0.5f, 0}, {0, 80}, {300, 100}, 42);
+    CreateText("Title", drt, "Congratulation !", {.fontSize = 56, .color = kInk, .bold = true},
+               {.anchor = {0.5f, 1}, .position = {0, -70}, .size = {700, 80}});
+    Icon(drt, "Coin", icons::Gold(), {.anchor = {0, 0.5f}, .position = {120, 20}, .size = {130, 130}});
+    CreateText("Msg", drt, "You Got <color=\"green\">500</color> Cash", {.fontSize = 44, .color = kInk},
+               {.position = {70, 20}, .size = {480, 130}});
+    demo->claimButton = CreateButton("Claim", drt, UiSprites::Button(), kGreen, "CLAIM",
+                                     {.anchor = {0.5f, 0}, .position = {0, 80}, .size = {300, 100}}, 42);
 
     demo->popup = popup->gameObject();
     demo->levels = scroll;
@@ -278,4 +270,4 @@ UiShowcase* BuildUiShowcase(Scene* scene) {
     return demo;
 }
 
-}  // namespace engine::ui
+}  // namespace scenes

@@ -14,7 +14,7 @@
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiShowcase.h"
+#include "scenes/demo/UiShowcase.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ class UiDemoRender : public ::testing::Test {
 };
 
 TEST_F(UiDemoRender, PopupOverTheMenuThenTheMenuAfterClaim) {
-    ui::UiShowcase* demo = ui::BuildUiShowcase();
+    scenes::UiShowcase* demo = scenes::BuildUiShowcase();
     ASSERT_TRUE(demo);
     FrameLoop::Run(40);  // the popup's scale-in takes 0.35 s
     const Image withPopup = Shot("ui_demo_popup.png");

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/audio/SoundRecipes.h"
+#include "scenes/sounds/SoundRecipes.h"
 
-namespace engine::sound {
+namespace scenes::sounds {
 
-using namespace synth;
+using namespace engine::synth;
 
 namespace {
 
@@ -97,4 +97,4 @@ void AddPlayerSounds(std::vector<Recipe>& out) {
     for (int i = 0; i < 3; ++i) out.push_back({"hurt_" + std::to_string(i), false, [i] { return Hurt(i); }});
 }
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds

@@ -7,11 +7,11 @@
 #include <array>
 #include <cmath>
 
-#include "platform/audio/SoundRecipes.h"
+#include "scenes/sounds/SoundRecipes.h"
 
-namespace engine::sound {
+namespace scenes::sounds {
 
-using namespace synth;
+using namespace engine::synth;
 
 namespace {
 
@@ -307,4 +307,4 @@ void AddMusic(std::vector<Recipe>& out) {
     out.push_back({"tension_loop", true, Tension});
 }
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds

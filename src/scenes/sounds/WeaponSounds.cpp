@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/audio/SoundRecipes.h"
+#include "scenes/sounds/SoundRecipes.h"
 
-namespace engine::sound {
+namespace scenes::sounds {
 
-using namespace synth;
+using namespace engine::synth;
 
 namespace {
 
@@ -213,4 +213,4 @@ void AddWeaponSounds(std::vector<Recipe>& out) {
     out.push_back({"bullet_hit", false, BulletHit});
 }
 
-}  // namespace engine::sound
+}  // namespace scenes::sounds
