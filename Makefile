@@ -33,7 +33,9 @@ asan: setup
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset asan -j $(JOBS) -LE levels
 
 bench: build
-	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \
+	  case $$b in *StoreBench) $$b --benchmark_enable_random_interleaving=true --benchmark_repetitions=5;; \
+	  *) $$b;; esac; done
 
 clean:
 	rm -rf build

@@ -15,7 +15,7 @@
 #include "scenes/models/AnimalParade.h"
 #include "scenes/models/RifleModels.h"
 #include "scenes/prefabs/WeaponShowcase.h"
-#include "shop/WeaponComponent.h"
+#include "shop/InventoryModel.h"
 
 namespace {
 
@@ -79,11 +79,8 @@ int RunRifleViewer(const Options& options) {
             scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
             rig.camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
             rig.camera->backgroundColor = {0.78f, 0.8f, 0.82f, 1.0f};
-            engine::GameObject* shown =
-                rig.models[static_cast<size_t>(type - static_cast<int>(HX::WeaponType::Sniper_1))];
-            shown->SetActive(true);
-            if (auto* w = shown->GetComponent<HX::WeaponComponent>())
-                w->SetSkins(type - static_cast<int>(HX::WeaponType::Sniper_1));
+            rig.showcase->ShowWeapon(static_cast<HX::WeaponType>(type),
+                                     type - static_cast<int>(HX::WeaponType::Sniper_1));
         });
         engine::SceneManager::LoadSceneNow("Viewer");
     });

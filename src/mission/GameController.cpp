@@ -23,10 +23,6 @@ namespace HX {
 engine::Ref<GameController> GameController::instance;
 engine::Event<bool> GameController::thermal;
 
-bool BulletCameraPlaying() {
-    return ActionCamera::Instance && ActionCamera::Instance->IsPlay;
-}
-
 bool MissionDecided() {
     const GameController* c = GameController::Existing();
     return c && c->IsGameEnd;

@@ -132,8 +132,6 @@ class GameController final : public engine::Component {
     static engine::Ref<GameController> instance;
 };
 
-// ActionCamera.Instance.IsPlay: a bullet-camera shot is pending or flying (false without one).
-bool BulletCameraPlaying();
 // The mission's outcome has been decided (false without a controller).
 bool MissionDecided();
 

@@ -7,6 +7,7 @@
 #include "mission/GameController.h"
 #include "platform/object/Transform.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "player/ActionCamera.h"
 
 namespace HX {
 namespace {

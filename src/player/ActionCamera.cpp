@@ -9,6 +9,10 @@
 #include "platform/text/Log.h"
 #include "player/BulletTravel.h"
 
+bool BulletCameraPlaying() {
+    return ActionCamera::Instance && ActionCamera::Instance->IsPlay;
+}
+
 void ActionCamera::RegisterOperations(engine::OperationTable& ops) {
     ops.AddFunction("Spawnbullet", [](engine::Component& c, const engine::MessageArg&) {
         auto& camera = static_cast<ActionCamera&>(c);

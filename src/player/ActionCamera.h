@@ -46,3 +46,6 @@ class ActionCamera : public engine::Component {
   private:
     bool warned = false;  // a shot without a bullet rig is reported once
 };
+
+// ActionCamera.Instance.IsPlay: a bullet-camera shot is pending or flying (false without one).
+bool BulletCameraPlaying();

@@ -37,7 +37,7 @@ void camerarotate::SetAim(float value) {
 }
 
 void camerarotate::Update() {
-    if (ActionCamera::Instance && ActionCamera::Instance->IsPlay) return;
+    if (BulletCameraPlaying()) return;
     const float dt = static_cast<float>(engine::Time::deltaTime());
     const double now = engine::Time::time();
     const bool aim = engine::Input::GetButton("Aim");

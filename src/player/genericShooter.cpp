@@ -33,14 +33,10 @@ double Now() {
     return engine::Time::time();
 }
 
-bool BulletCameraPlays() {
-    return ActionCamera::Instance && ActionCamera::Instance->IsPlay;
-}
-
 // No shot while the bullet camera plays (a silent shot could kill the flying bullet's target with
 // a hit that does not qualify, or take its place as the target), nor once the hunt is decided.
 bool ShotHeld() {
-    return BulletCameraPlays() || HX::MissionDecided();
+    return BulletCameraPlaying() || HX::MissionDecided();
 }
 
 void SetActive(const engine::Ref<engine::Transform>& t, bool active) {
@@ -250,7 +246,7 @@ void genericShooter::fire() {
     HX::GameController::Instance()->shotsFired += 1;
     if (auto* ray = weaponfirer.get()) ray->fire();
 
-    if (BulletCameraPlays()) {
+    if (BulletCameraPlaying()) {
         // The bullet camera plays its own shot; nothing else follows here.
         engine::Log::Debug("Action Camera");
         currentammo -= 1;

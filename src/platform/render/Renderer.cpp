@@ -229,16 +229,17 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
         if (record) record->drawn.emplace_back(r);
     }
 
-    // Opaque: by queue, then shader and material (fewer state changes), near first (early depth
-    // rejection). Transparent (queue >= 2500): far first.
+    // Opaque: by queue, then near first, so that early depth rejection skips the pixels of what is
+    // hidden (pixels are what a frame costs; state changes are cheap next to them), then shader and
+    // material. Transparent (queue >= 2500): far first.
     std::stable_sort(pass.cmds.begin(), pass.cmds.end(), [](const DrawCmd& a, const DrawCmd& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue >= 2500) return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance < b.distance;
         const Shader* sa = a.material->shader().get();
         const Shader* sb = b.material->shader().get();
         if (sa != sb) return sa < sb;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
+        return a.material < b.material;
     });
 }
 

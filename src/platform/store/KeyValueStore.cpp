@@ -1,6 +1,9 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -136,8 +139,20 @@ bool SchemaMatches(sqlite3* db, std::string& problem) {
     return true;
 }
 
+// The integrity check at open reads every page into SQLite's cache; once that is freed, glibc
+// would hand the top of the heap back to the system and take it again on every later write (a
+// brk and a run of page faults per write, three times SQLite's own cost). Keeping up to 16 MB of
+// free heap top for the process avoids that.
+void KeepHeapTop() {
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, 16 << 20) == 1;
+    (void)kept;
+#endif
+}
+
 // Opens `path`, proves it is a sound profile (or makes it one when empty) and sets the pragmas.
 sqlite3* OpenChecked(const std::string& path, OpenFailure& failure) {
+    KeepHeapTop();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const std::string& problem, bool fileIsBad) -> sqlite3* {

@@ -296,7 +296,7 @@ void AutoPlay::Report(HX::GameController& mission) {
 // ---- The hunt ----
 
 void AutoPlay::Hunt(HX::GameController& mission) {
-    if (HX::BulletCameraPlaying() || mission.IsGameEnd) {
+    if (BulletCameraPlaying() || mission.IsGameEnd) {
         ReleaseAll();
         return;
     }

@@ -331,11 +331,12 @@ void BuildStock(const Recipe& r, std::vector<PartMesh>& out) {
             b.Cylinder({0, 0.0f, 0.3f * k}, {0, 0.0f, 0.04f}, 0.011f * k, 0.011f * k, 8, true);
             b.Cylinder({0, -0.095f * k, 0.3f * k}, {0, -0.04f, 0.1f}, 0.009f * k, 0.009f * k, 8, true);
             b.Box({0, -0.045f * k, 0.3f * k}, {0.018f * k, 0.11f * k, 0.02f});  // butt upright
-            b.xf = At({0, -0.06f * k, 0.06f}, -20.0f);
+            b.xf = At({0, -0.065f * k, 0.05f}, -20.0f);
             b.Box({0, 0, 0}, {0.03f, 0.085f * k, 0.035f});  // angled grip
             b.xf = engine::Mat4(1.0f);
             b.color = kSteel;
-            b.Box({0, -0.005f, 0.5f * fore}, {0.05f * k, 0.052f * k, -fore + 0.05f});  // action block
+            b.Box({0, -0.005f, 0.5f * (fore + 0.07f)},
+                  {0.05f * k, 0.052f * k, 0.07f - fore});  // action block
             const float guardStart = fore + 0.02f, guardLength = 0.36f * k;
             b.Box({0, 0.0f, guardStart - guardLength * 0.5f}, {0.046f * k, 0.05f * k, guardLength});
             b.color = kDarkSteel;

@@ -10,6 +10,10 @@
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "shop/InventoryModel.h"
 
 namespace scenes {
 namespace {
@@ -17,6 +21,25 @@ namespace {
 using engine::Vec3;
 
 const Vec3 kRigPlace{0.0f, -500.0f, 0.0f};  // out of sight of every other camera's scene
+
+// A soft glow round the part an upgrade just dropped in: a see-through halo in the pivot's space
+// (the rifles lie side on along X with the middle of each over the pivot).
+engine::Transform* Glow(const char* name, engine::Transform* pivot, Vec3 at, Vec3 size, int layer) {
+    static engine::MaterialPtr glow = [] {
+        auto m = engine::Material::Create("Transparent", "ShowcaseGlow");
+        m->SetColor({1.0f, 0.85f, 0.35f, 0.35f});
+        return m;
+    }();
+    engine::MeshBuilder b;
+    b.color = engine::Color32{255, 230, 150, 255};
+    b.Ellipsoid(Vec3(0.0f), size, 16, 10);
+    engine::GameObject* go = engine::GameObject::Create(name, pivot);
+    go->layer = layer;
+    go->transform()->SetLocalPosition(at);
+    go->AddComponent<engine::MeshRenderer>(b.Build(name), glow);
+    go->SetActive(false);
+    return go->transform();
+}
 
 }  // namespace
 
@@ -52,6 +75,19 @@ WeaponShowcase MakeWeaponShowcase() {
     pivot->transform()->SetLocalPosition({0.0f, 1.0f, 0.0f});
     rig.pivot = pivot->transform();
 
+    auto* showcase = rig.root->AddComponent<HX::InventoryModel>();
+    showcase->pivot = rig.pivot;
+    showcase->Idle.Positon = {0.0f, 1.0f, 0.0f};
+    showcase->Zoom = {{-0.1f, 1.0f, 0.75f}, {8.0f, -28.0f, 0.0f}, Vec3(1.0f)};       // the action and scope
+    showcase->Upgrade = {{0.05f, 0.98f, 0.55f}, {12.0f, -12.0f, 0.0f}, Vec3(1.0f)};  // the mounts in view
+    showcase->rotationSpeed = 0.4f;
+    showcase->scopeEffect =
+        Glow("ScopeEffect", rig.pivot, {-0.18f, 0.07f, 0.0f}, {0.24f, 0.07f, 0.07f}, layer);
+    showcase->clipEffect = Glow("ClipEffect", rig.pivot, {-0.18f, -0.07f, 0.0f}, {0.1f, 0.09f, 0.06f}, layer);
+    showcase->damageEffect =
+        Glow("DamageEffect", rig.pivot, {0.22f, 0.012f, 0.0f}, {0.4f, 0.05f, 0.05f}, layer);
+    rig.showcase = showcase;
+
     for (HX::WeaponType type : models::RifleTypes()) {
         engine::GameObject* holder = engine::GameObject::Create(HX::WeaponTypeName(type), pivot->transform());
         holder->layer = layer;
@@ -63,6 +99,7 @@ WeaponShowcase MakeWeaponShowcase() {
         models::AddWeaponComponent(*holder, rifle);
         holder->SetActive(false);
         rig.models.push_back(holder);
+        showcase->weapons.push_back({HX::WeaponTypeName(type), type, holder});
     }
     return rig;
 }

@@ -2,11 +2,12 @@
 // The shop's 3-D showcase: one model of every rifle on a pivot in front of a camera of its own, on
 // a layer of their own ("Showcase") that no other camera draws.
 //
-//   Showcase               the rig's root, far from anything else in the scene
+//   Showcase               the rig's root, far from anything else in the scene; InventoryModel
 //     ShowcaseCamera       draws only the "Showcase" layer; depth-only clear over what is below
 //     ShowcaseLight        a key light from above and in front
 //     Pivot                the poses move it; the models hang below
 //       Sniper_1 .. Sniper_6   one rifle each (RifleModel, WeaponComponent), inactive
+//       ScopeEffect, ClipEffect, DamageEffect   glows flashed after an upgrade, inactive
 
 #include <vector>
 
@@ -18,6 +19,10 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace HX {
+class InventoryModel;
+}
+
 namespace scenes {
 
 // The layer of the showcase's models ("Showcase", core/GameLayers.h).
@@ -27,6 +32,7 @@ struct WeaponShowcase {
     engine::GameObject* root = nullptr;
     engine::Transform* pivot = nullptr;
     engine::Camera* camera = nullptr;
+    HX::InventoryModel* showcase = nullptr;   // the poses, the turning and the upgrade animation
     std::vector<engine::GameObject*> models;  // by type, Sniper_1 first; each holds a WeaponComponent
 };
 
