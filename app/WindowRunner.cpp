@@ -15,7 +15,8 @@
 #include "platform/render/Window.h"
 #include "platform/time/FrameLoop.h"
 
-int RunWindowed(const Options& options, const std::function<void()>& bootstrap) {
+int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
+                const std::function<void()>& finish) {
     engine::WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
@@ -57,6 +58,7 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap) 
         window->Present();
         if (engine::Application::Instance().QuitRequested()) break;
     }
+    if (finish) finish();
     // GPU objects go while their context still exists; scenes go first so nothing draws again.
     engine::FrameLoop::Reset();
     engine::Renderer::Shutdown();

@@ -18,6 +18,7 @@
 #include "platform/text/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
+#include "scenes/bot/AutoPlay.h"
 #include "scenes/demo/UiDemoScene.h"
 
 int main(int argc, char** argv) {
@@ -27,12 +28,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stagmire: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
+    if (options.help || options.version) {
+        std::fputs(options.help ? UsageText() : VersionText(), stdout);
+        return 0;
+    }
     engine::Log::SetFile(engine::Paths::UserStateDir() + "/stagmire.log");
     if (options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::Random::InitState(options.seed);
 
     const std::string profile =
         options.profile.empty() ? engine::Paths::UserDataDir() + "/profile.db" : options.profile;
+    // A damaged profile of the game's own is moved aside; a file the player named that is no
+    // database at all is their document, so it is refused rather than renamed.
+    if (!options.profile.empty() && !engine::KeyValueStore::MayBeDatabase(profile)) {
+        std::fprintf(stderr, "stagmire: --profile %s: not a profile database; give a new file or a profile\n",
+                     profile.c_str());
+        return 2;
+    }
     // One game per profile, held until the process ends: two would overwrite each other's credits.
     engine::ProfileLock profileLock;
     const engine::ProfileLock::Status hold = profileLock.Acquire(profile);
@@ -78,14 +90,19 @@ int main(int argc, char** argv) {
         auto start = [&] {
             if (!scenes::Launch(launch, launchError)) engine::Application::Instance().Quit();
         };
+        // --frames may end the run before the bot has seen an outcome; its line still comes.
+        auto finish = [&] {
+            if (options.autoplay && launchError.empty()) scenes::bot::ReportIfUnfinished();
+        };
         if (options.headless) {
             engine::Renderer::InitNull(options.windowWidth, options.windowHeight);
             start();
             if (launchError.empty()) status = RunHeadless(options);
+            finish();
         } else {
             // Sound only where someone can hear it; without a device the null mixer carries on.
             engine::AudioMixer::OpenDevice();
-            status = RunWindowed(options, start);
+            status = RunWindowed(options, start, finish);
             engine::AudioMixer::CloseDevice();
         }
         if (!launchError.empty()) {

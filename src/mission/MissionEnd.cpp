@@ -1,5 +1,7 @@
 #include "mission/MissionEnd.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -115,56 +117,49 @@ engine::Routine MissionEnd::Show() {
     SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
     SetVisible(winBonus, false);
     SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
-    co_await engine::WaitForSeconds(0.5);
 
+    // The whole result is paid now, in one transaction; the counters below only show it. Paid
+    // while they count, a window closed during the results would leave part of it unpaid.
+    tempCash = win && level ? level->CashReward : 0;
+    xps = win && level ? level->LevelXp : 0;
+    tempGold =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(kGoldPerKill) * kills, 0, INT_MAX));
     Controller* game = Controller::Instance;
     const int prevRank = game ? game->Rank() : 0;
+    if (game) {
+        game->DesignEvent("LevelEnd");
+        if (win) {
+            isHome = game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
+            game->CustomEvent(2);
+        } else {
+            game->CustomEvent(3);
+        }
+        game->CreditMission({.won = win, .cash = tempCash, .gold = tempGold, .xps = xps});
+        if (win) game->DesignEvent("RankUp");
+    }
+    co_await engine::WaitForSeconds(0.5);
+
     if (win) {
-        tempCash = level ? level->CashReward : 0;
         SetVisible(huntRewardEffect, true);
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(huntReward, static_cast<float>(tempCash));
-        if (game) {
-            game->SetCash(game->Cash() + tempCash);
-            game->SetEnergy(game->Energy() + 1);
-        }
     }
     // A highlight marks a row the win pays; a loss highlights none, though it pays the kill bonus.
     SetVisible(bonusRewardEffect, win);
-    tempGold = kGoldPerKill * kills;
     co_await Counter(bonusReward, static_cast<float>(tempGold));
     co_await engine::WaitForSeconds(kStepSeconds);
-    if (game) game->SetGold(game->Gold() + tempGold);
     if (win) {
         SetVisible(lungRewardEffect, true);
-        xps = level ? level->LevelXp : 0;
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(lungReward, static_cast<float>(xps));
-        if (game) game->SetXps(game->Xps() + xps);
-    }
-    if (game) game->DesignEvent("LevelEnd");
-    if (win) {
-        if (game) {
-            isHome = game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
-            game->CustomEvent(2);
-            game->SetLevel(game->Level() + 1);
-            game->SetUnlockLevel(game->UnlockLevel() + 1);
-            // A win pays each reward a second time.
-            game->SetXps(game->Xps() + xps);
-            game->SetGold(game->Gold() + tempGold);
-            game->SetCash(game->Cash() + tempCash);
-        }
         // The labels end on what the profile actually received.
-        tempCash *= 2;
-        xps *= 2;
-        tempGold *= 2;
+        tempCash = SaturatingAdd(tempCash, tempCash);
+        xps = SaturatingAdd(xps, xps);
+        tempGold = SaturatingAdd(tempGold, tempGold);
         SetCount(bonusReward, tempGold);
         SetCount(huntReward, tempCash);
         SetCount(lungReward, xps);
         SetVisible(winBonus, true);
-        if (game) game->DesignEvent("RankUp");
-    } else if (game) {
-        game->CustomEvent(3);
     }
     if (game && game->Rank() != prevRank) {
         SetVisible(rankObject, true);

@@ -1,8 +1,8 @@
 #pragma once
-// The results panel on the HUD's End screen. When the panel starts it shows a win or loss
-// banner, counts the rewards up one after the other while crediting them to the profile,
-// advances the progress on a win, shows the rank-up badge when the rank rose, and then offers
-// the buttons to go on, retry or go home.
+// The results panel on the HUD's End screen. When the panel starts it credits the whole result
+// to the profile in one transaction (rewards, and the progress on a win), shows a win or loss
+// banner, counts the rewards up one after the other, shows the rank-up badge when the rank rose,
+// and then offers the buttons to go on, retry or go home.
 //
 // A win credits the cash, experience and gold twice (2 x CashReward, 2 x LevelXp, 10 x kills)
 // and one energy; the final labels show those credited amounts, with the win bonus tag saying
