@@ -45,6 +45,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--window WxH", "window size (default 1280x720)"},
     {"--viewer MAP|ui|rifle:ID", "show a map with its animals, the interface showcase or a rifle"},
     {"--verbose", "debug lines on the terminal too (they always go to the log file)"},
+    {"--sdk K=V,...",
+     "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
+    {"--background AT:FOR", "go to the background at AT s of game time for FOR s"},
     {"--version", "print the version and exit"},
     {"-h, --help", "print this help and exit"},
 };
@@ -194,6 +197,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (a == "--sdk") {
+            if (!needValue(i, v) || !ParseSdkOptions(v, out.sdk, error)) return false;
+        } else if (a == "--background") {
+            BackgroundSpan span;
+            if (!needValue(i, v) || !ParseBackground(v, span, error)) return false;
+            out.background = span;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;

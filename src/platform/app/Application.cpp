@@ -162,6 +162,8 @@ void Application::ShowToast(const std::string& text) {
         std::lock_guard lock(mutex_);
         lastToast_ = text;
         ++toastCount_;
+        toasts_.push_back(text);
+        if (toasts_.size() > 64) toasts_.erase(toasts_.begin());
     }
     Log::Debug("toast: " + text);
 }
@@ -174,6 +176,11 @@ std::string Application::LastToast() const {
 int Application::ToastCount() const {
     std::lock_guard lock(mutex_);
     return toastCount_;
+}
+
+std::vector<std::string> Application::Toasts() const {
+    std::lock_guard lock(mutex_);
+    return toasts_;
 }
 
 void Application::SetScreenSleepTimeout(int timeout) {
@@ -200,6 +207,7 @@ void Application::SetPaused(bool paused) {
         std::lock_guard lock(mutex_);
         if (paused_ == paused) return;
         paused_ = paused;
+        ++(paused ? pauses_ : resumes_);
         for (auto& [id, listener] : pauseListeners_) listeners.push_back(listener);
     }
     // Called outside the lock so that a listener may add or remove listeners.
@@ -216,6 +224,34 @@ int Application::AddPauseListener(std::function<void(bool paused)> listener) {
     int id = nextListener_++;
     if (listener) pauseListeners_[id] = std::move(listener);
     return id;
+}
+
+void Application::HandleSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
+        default:
+            break;
+    }
+}
+
+int Application::PauseCount() const {
+    std::lock_guard lock(mutex_);
+    return pauses_;
+}
+
+int Application::ResumeCount() const {
+    std::lock_guard lock(mutex_);
+    return resumes_;
 }
 
 void Application::RemovePauseListener(int id) {
@@ -236,8 +272,10 @@ void Application::Reset() {
     memoryOverride_.reset();
     lastToast_.clear();
     toastCount_ = 0;
+    toasts_.clear();
     sleepTimeout_ = kSystemSleepSetting;
     paused_ = false;
+    pauses_ = resumes_ = 0;
     pauseListeners_.clear();
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace engine {
 
 // The device the game is built for: a phone is played by touch ("tap"), a desktop with a mouse
@@ -68,6 +70,7 @@ class Application {
     void ShowToast(const std::string& text);
     std::string LastToast() const;
     int ToastCount() const;  // grows with every toast, so the HUD sees repeats of the same text
+    std::vector<std::string> Toasts() const;  // every toast of the run, oldest first (the last 64)
 
     // kNeverSleep disables the screen saver while SDL video runs; other values give it back.
     void SetScreenSleepTimeout(int timeout);
@@ -79,6 +82,11 @@ class Application {
     bool IsPaused() const;
     int AddPauseListener(std::function<void(bool paused)> listener);
     void RemovePauseListener(int id);
+    // The window runner hands every SDL event here: minimise and restore, and the system's
+    // background and foreground events, pause and resume the app. Focus changes do not.
+    void HandleSdlEvent(const SDL_Event& event);
+    int PauseCount() const;   // changes to paused so far
+    int ResumeCount() const;  // changes back
 
     // Back to the defaults (tests).
     void Reset();
@@ -100,8 +108,11 @@ class Application {
     std::optional<int> memoryOverride_;
     std::string lastToast_;
     int toastCount_ = 0;
+    std::vector<std::string> toasts_;
     int sleepTimeout_ = kSystemSleepSetting;
     bool paused_ = false;
+    int pauses_ = 0;
+    int resumes_ = 0;
     int nextListener_ = 1;
     std::map<int, std::function<void(bool)>> pauseListeners_;
 };

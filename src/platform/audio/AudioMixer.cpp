@@ -35,13 +35,20 @@ struct Mixer {
     uint32_t nextId = 0;
     float groups[2] = {1.0f, 1.0f};
     float master = 1.0f;
+    bool allPaused = false;
     bool device = false;
     int deviceRate = 44100;
     SDL_AudioFormat deviceFormat = AUDIO_S16SYS;
     int deviceChannels = 2;
     std::vector<float> scratch;  // audio thread
     float limiterGain = 1.0f;    // the master bus's gain reduction now (1: none)
-    FrameHook hook{FramePhase::EndOfFrame, [](double dt) { AudioMixer::Advance(dt); }};
+    // Runs in paused frames too: it is what holds the voices while the frame loop is paused.
+    FrameHook hook{FramePhase::EndOfFrame,
+                   [](double dt) {
+                       AudioMixer::PauseAll(FrameLoop::Paused());
+                       AudioMixer::Advance(dt);
+                   },
+                   0, true};
 
     static Mixer& Get() {
         static auto* m = new Mixer();  // never destroyed: the audio thread may still call in at exit
@@ -179,10 +186,23 @@ float AudioMixer::MasterVolume() {
     return m.master;
 }
 
+void AudioMixer::PauseAll(bool paused) {
+    Mixer& m = Mixer::Get();
+    std::lock_guard lock(m.mutex);
+    m.allPaused = paused;
+}
+
+bool AudioMixer::AllPaused() {
+    Mixer& m = Mixer::Get();
+    std::lock_guard lock(m.mutex);
+    return m.allPaused;
+}
+
 void AudioMixer::Advance(double realSeconds) {
     if (realSeconds <= 0.0) return;
     Mixer& m = Mixer::Get();
     std::lock_guard lock(m.mutex);
+    if (m.allPaused) return;
     for (auto& v : m.voices) {
         if (v.paused) continue;
         v.played += realSeconds;
@@ -203,6 +223,7 @@ void AudioMixer::Render(float* out, int frames, int sampleRate) {
     if (sampleRate <= 0) return;
     Mixer& m = Mixer::Get();
     std::lock_guard lock(m.mutex);
+    if (m.allPaused) return;  // silence; every voice resumes where it was
     for (auto& v : m.voices) {
         if (v.paused || v.renderedToEnd) continue;
         const AudioClip& clip = *v.clip;

@@ -49,6 +49,10 @@ class AudioMixer {
     static double Time(uint32_t voice);  // seconds into its clip; 0 when not active
     static void SetTime(uint32_t voice, double seconds);
     static void StopAll();
+    // Holds every voice where it is, and silences the device, without touching each voice's own
+    // pause. The frame loop's paused frames (an ad on screen, the app in the background) use it.
+    static void PauseAll(bool paused);
+    static bool AllPaused();
 
     static void SetGroupVolume(AudioGroup group, float volume);  // 0 .. 1
     static float GroupVolume(AudioGroup group);

@@ -149,14 +149,18 @@ PointerEventPtr EventSystem::PointerData(int64_t pointerId) {
 }
 
 bool EventSystem::IsPointerOverInterface(int64_t pointerId) {
-    if (auto p = PointerData(pointerId)) return p->pointerCurrent.get() != nullptr;
-    if (pointerId == Input::kMouseFingerId) return Canvas::RaycastAll(Input::mousePosition()) != nullptr;
+    if (auto p = PointerData(pointerId)) return p->pointerCurrent.get() != nullptr || p->overlay;
+    if (pointerId == Input::kMouseFingerId)
+        return Canvas::RaycastAll(Input::mousePosition()) != nullptr ||
+               (overlayTakes && overlayTakes(Input::mousePosition()));
     return false;
 }
 
 void EventSystem::Reset() {
     Pointers().clear();
 }
+
+std::function<bool(Vec2)> EventSystem::overlayTakes;
 
 void EventSystem::Process() {
     Input::BeginDispatch();
@@ -173,7 +177,9 @@ void EventSystem::Process() {
         e.pointerId = t.fingerId;
         e.position = t.position;
         e.delta = t.deltaPosition;
-        Graphic* hit = Canvas::RaycastAll(t.position);
+        // A press taken by the overlay stays with it until the finger lifts.
+        if (t.phase == TouchPhase::Began) e.overlay = overlayTakes && overlayTakes(t.position);
+        Graphic* hit = e.overlay ? nullptr : Canvas::RaycastAll(t.position);
         GameObject* hitObject = hit ? hit->gameObject() : nullptr;
         e.pointerCurrent = hitObject;
 

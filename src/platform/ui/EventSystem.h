@@ -32,6 +32,7 @@ struct PointerEventData {
     bool dragging = false;         // a drag began and has not ended
     bool useDragThreshold = true;  // false: the drag begins with the first pixel moved
     bool eligibleForClick = false;
+    bool overlay = false;  // the press went to an area above the canvases (EventSystem::overlayTakes)
     int clickCount = 0;
     Ref<GameObject> pointerCurrent;   // topmost hit under the finger this frame
     Ref<GameObject> pointerPress;     // the object that took the press
@@ -124,6 +125,9 @@ class EventTrigger final : public Component,
 class EventSystem {
   public:
     static float dragThreshold;  // pixels a finger moves before a press becomes a drag (10)
+    // Areas drawn above every canvas (the SDK's banners): a finger that goes down where this
+    // answers true reaches no graphic. Screen pixels, +y up. Empty: none.
+    static std::function<bool(Vec2 position)> overlayTakes;
 
     // Routes this frame's fingers (Input's touches): called by the canvases' input hook.
     static void Process();

@@ -142,5 +142,31 @@ TEST(ApplicationTest, PauseListenersHearOnlyChanges) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
+TEST(ApplicationTest, WindowAndSystemEventsPauseButFocusDoesNot) {
+    struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        bool paused;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false},
+        {SDL_APP_WILLENTERBACKGROUND, 0, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true},  // still in the background
+        {SDL_APP_DIDENTERFOREGROUND, 0, false},
+    };
+    Application app;
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        app.HandleSdlEvent(e);
+        EXPECT_EQ(app.IsPaused(), c.paused) << c.type << "/" << int(c.windowEvent);
+    }
+    EXPECT_EQ(app.PauseCount(), 2);
+    EXPECT_EQ(app.ResumeCount(), 2);
+}
+
 }  // namespace
 }  // namespace engine
