@@ -14,7 +14,7 @@ namespace {
 
 float Peak(const engine::AudioClip& clip) {
     float p = 0.0f;
-    for (float s : clip.samples) p = std::max(p, std::fabs(s));
+    for (size_t i = 0; i < clip.frames(); ++i) p = std::max(p, std::fabs(clip.At(i)));
     return p;
 }
 
