@@ -14,6 +14,7 @@
 #include "meta/DialogBox.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -622,6 +623,24 @@ void BuildMenu(engine::SceneBuild&) {
 
 }  // namespace
 
+namespace {
+
+// A page of the addresses file; empty (logged) when it is missing or not an http(s) address, so
+// that a button never hands anything else to the system's opener.
+std::string MenuAddress(const char* name) {
+    std::string text, error;
+    if (!engine::Resources::LoadText(kAddressesResource, text, &error)) return {};
+    pugi::xml_document doc;
+    if (!doc.load_string(text.c_str())) return {};
+    const std::string url = doc.child("Addresses").child_value(name);
+    if (engine::Application::IsWebAddress(url)) return url;
+    engine::Log::Warning(std::string(kAddressesResource) + ": " + name + " '" + url +
+                         "' is not an http:// or https:// address; the menu's button opens nothing");
+    return {};
+}
+
+}  // namespace
+
 const MenuView& MenuSettings::ViewFor(const std::string& mapScene) const {
     static const MenuView fallback;
     for (const auto& [name, view] : views)
@@ -632,9 +651,9 @@ const MenuView& MenuSettings::ViewFor(const std::string& mapScene) const {
 const MenuSettings& LoadMenuSettings() {
     static const MenuSettings settings = [] {
         MenuSettings s;
-        s.moreGamesURL = "https://stagmire.example/games";
-        s.privacyPolicyURL = kPrivacyPolicyURL;
-        s.storeURL = "https://store.stagmire.example/apps/details";
+        s.privacyPolicyURL = PrivacyPolicyAddress();
+        s.moreGamesURL = MenuAddress("MoreGames");
+        s.storeURL = MenuAddress("Store");
         std::string text, error;
         if (!engine::Resources::LoadText("menu.xml", text, &error)) {
             engine::Log::Warning("menu.xml: " + error + "; the menu uses its defaults");
@@ -648,11 +667,6 @@ const MenuSettings& LoadMenuSettings() {
             return s;
         }
         const pugi::xml_node root = doc.child("Menu");
-        if (pugi::xml_node a = root.child("Addresses")) {
-            s.moreGamesURL = a.attribute("moreGames").as_string(s.moreGamesURL.c_str());
-            s.privacyPolicyURL = a.attribute("privacy").as_string(s.privacyPolicyURL.c_str());
-            s.storeURL = a.attribute("store").as_string(s.storeURL.c_str());
-        }
         for (pugi::xml_node v : root.children("View")) {
             MenuView view;
             view.x = v.attribute("x").as_float(view.x);
