@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Paths.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/math/Random.h"
 #include "platform/object/Scene.h"
 #include "platform/render/Renderer.h"
@@ -22,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/demo/UiDemoScene.h"
+#include "scenes/sounds/GameSounds.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetFile(engine::Paths::UserStateDir() + "/stagmire.log");
+    if (options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::Random::InitState(options.seed);
     // Headless, the SDK stand-ins count frame time from the start, so a seed times them the same.
     if (options.headless) engine::SdkClock::SetStepped(true);
@@ -111,8 +114,9 @@ int main(int argc, char** argv) {
             finish();
         } else {
             // Sound only where someone can hear it; without a device the null mixer carries on.
-            engine::AudioMixer::OpenDevice();
+            if (engine::AudioMixer::OpenDevice()) scenes::sounds::PrefetchGameSounds();
             status = RunWindowed(options, start, finish);
+            engine::SoundBank::WaitForPrefetch(true);
             engine::AudioMixer::CloseDevice();
         }
         if (!launchError.empty()) {
