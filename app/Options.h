@@ -27,6 +27,7 @@ struct Options {
     std::string viewer;                        // a map name, "ui" or "rifle:ID"
     SdkOptions sdk;                            // --sdk K=V,...
     std::optional<BackgroundSpan> background;  // --background AT:FOR
+    bool verbose = false;                      // debug lines on stderr too, not only in the log file
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetFile(engine::Paths::UserStateDir() + "/stagmire.log");
+    if (options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::Random::InitState(options.seed);
     // Headless, the SDK stand-ins count frame time from the start, so a seed times them the same.
     if (options.headless) engine::SdkClock::SetStepped(true);
