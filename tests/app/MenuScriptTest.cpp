@@ -52,7 +52,7 @@ constexpr const char* kMenuToHunt =
     "expect screen Level\n"
     "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
     "expect screen Weapon\n"
-    "tap MenuCanvas/Screens/WeaponScreen/Next\n"
+    "tap MenuCanvas/Screens/WeaponScreen/Panel/Actions/Next\n"
     "expect screen Loading\n"
     "timeout 60\n"
     "expect scene GamePlay\n"
