@@ -44,8 +44,11 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--quality 0|1|2", "graphics quality: 0 high, 1 medium, 2 low"},
     {"--window WxH", "window size (default 1280x720)"},
     {"--viewer MAP|ui|rifle:ID", "show a map with its animals, the interface showcase or a rifle"},
-    {"--sdk K=V,...", "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
+    {"--verbose", "debug lines on the terminal too (they always go to the log file)"},
+    {"--sdk K=V,...",
+     "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
     {"--background AT:FOR", "go to the background at AT s of game time for FOR s"},
+    {"--script FILE", "play FILE's steps through the game's input: exit 0 at its end, 1 at a failed step"},
     {"--version", "print the version and exit"},
     {"-h, --help", "print this help and exit"},
 };
@@ -114,6 +117,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--profile") {
             if (!needValue(i, v)) return false;
             if (v.empty()) {
@@ -199,6 +204,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             BackgroundSpan span;
             if (!needValue(i, v) || !ParseBackground(v, span, error)) return false;
             out.background = span;
+        } else if (a == "--script") {
+            if (!needValue(i, v)) return false;
+            out.script = v;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;
@@ -206,6 +214,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!out.script.empty() && out.autoplay) {
+        error = "--script and --autoplay both drive the game: use one of them";
+        return false;
     }
     return CheckCombination(out, error);
 }

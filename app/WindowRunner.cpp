@@ -38,6 +38,7 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
         engine::Input::HandleSdlEvent(e);
         engine::Application::Instance().HandleSdlEvent(e);
     });
+    engine::Application::Instance().SetWindowed(true);  // addresses open in the desktop's browser
     if (bootstrap) bootstrap();
     engine::SdkOverlay::Install();
 

@@ -135,6 +135,7 @@ TEST_P(AIFlightTest, FlightThatEndsFailsTheMissionOnlyForATarget) {
     EXPECT_EQ(controller->IsGameEnd, f.fails);
     if (f.fails) {
         EXPECT_FALSE(controller->IsGameWin);
+        EXPECT_EQ(controller->endReason, EndReason::TargetEscaped);
         Run(2);
         EXPECT_TRUE(Ended()) << "no delay";
     }
@@ -188,6 +189,7 @@ TEST_F(AIChargeTest, ChargeThatReachesThePlayerKillsIt) {
     ASSERT_TRUE(RunUntil([&] { return !PlayerAlive(); }, 15.0));
     EXPECT_TRUE(controller->IsGameEnd);
     EXPECT_FALSE(controller->IsGameWin);
+    EXPECT_EQ(controller->endReason, EndReason::Attacked);
     EXPECT_LT(Ground(charger, {0, 0, 40}), charger->AttackDistance * 0.5f);
 }
 

@@ -2,11 +2,20 @@
 
 #include <SDL.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/text/Log.h"
+
+extern char** environ;
 
 namespace engine {
 namespace {
@@ -30,19 +39,59 @@ int ReadMemInfoMB() {
 
 }  // namespace
 
-void Application::OpenURL(const std::string& url) {
-    if (url.empty()) return;
+bool Application::IsWebAddress(const std::string& url) {
+    auto startsWith = [&](const char* scheme) {
+        const size_t n = std::strlen(scheme);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+void Application::SetOpener(std::vector<std::string> command) {
+    std::lock_guard lock(mutex_);
+    opener_ = std::move(command);
+}
+
+bool Application::OpenURL(const std::string& url) {
+    if (url.empty()) return false;
+    if (!IsWebAddress(url)) {
+        Log::Warning("not opening '" + url + "': only http:// and https:// addresses are opened");
+        return false;
+    }
     bool windowed;
+    std::vector<std::string> command;
     {
         std::lock_guard lock(mutex_);
         lastURL_ = url;
         ++urlCount_;
         windowed = windowed_;
+        command = opener_;
     }
     Log::Debug("open address: " + url);
-    if (windowed && VideoIsUp() && SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning("cannot open address " + url + ": " + SDL_GetError());
+    if (!windowed || command.empty()) return true;
+    // The address is one argument of the opener; nothing parses it on the way.
+    command.push_back(url);
+    std::vector<char*> argv;
+    for (std::string& a : command) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (const int err = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ); err != 0) {
+        Log::Warning("cannot open address " + url + ": " + command[0] + ": " + std::strerror(err));
+        return false;
     }
+    // The opener hands the page to the browser and exits; reap it off the main thread.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 std::string Application::LastOpenedURL() const {
@@ -215,6 +264,7 @@ void Application::Reset() {
     lastURL_.clear();
     urlCount_ = 0;
     windowed_ = false;
+    opener_ = {"xdg-open"};
     quit_ = false;
     identifier_ = "com.stagmire.hunt";
     reachability_ = InternetReachability::ViaLocalArea;

@@ -16,6 +16,14 @@ union SDL_Event;
 
 namespace engine {
 
+// The device the game is built for: a phone is played by touch ("tap"), a desktop with a mouse
+// and keyboard ("click", key hints).
+#if defined(__ANDROID__)
+inline constexpr bool kTouchFirst = true;
+#else
+inline constexpr bool kTouchFirst = false;
+#endif
+
 enum class InternetReachability { NotReachable, ViaCarrier, ViaLocalArea };
 
 class Application {
@@ -27,10 +35,14 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Records the address and, in windowed runs only, hands it to SDL_OpenURL (which starts the
-    // desktop's opener directly, no shell). Headless runs only record it. Empty addresses are
-    // ignored.
-    void OpenURL(const std::string& url);
+    // Opens a web page: only http:// and https:// addresses without control bytes are taken
+    // (anything else is refused with a warning and returns false). The address is recorded and,
+    // in windowed runs only, handed as one argument to the desktop's opener, started directly
+    // (no shell). Headless runs only record it. Empty addresses are ignored.
+    bool OpenURL(const std::string& url);
+    static bool IsWebAddress(const std::string& url);
+    // The program and leading arguments the address is appended to; default {"xdg-open"}.
+    void SetOpener(std::vector<std::string> command);
     std::string LastOpenedURL() const;
     int OpenedURLCount() const;
 
@@ -87,6 +99,7 @@ class Application {
     std::string lastURL_;
     int urlCount_ = 0;
     bool windowed_ = false;
+    std::vector<std::string> opener_{"xdg-open"};
     std::atomic<bool> quit_{false};
     std::string identifier_ = "com.stagmire.hunt";
     InternetReachability reachability_ = InternetReachability::ViaLocalArea;

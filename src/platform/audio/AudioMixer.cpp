@@ -41,6 +41,7 @@ struct Mixer {
     SDL_AudioFormat deviceFormat = AUDIO_S16SYS;
     int deviceChannels = 2;
     std::vector<float> scratch;  // audio thread
+    float limiterGain = 1.0f;    // the master bus's gain reduction now (1: none)
     // Runs in paused frames too: it is what holds the voices while the frame loop is paused.
     FrameHook hook{FramePhase::EndOfFrame,
                    [](double dt) {
@@ -65,6 +66,24 @@ float Clamp01(float v) {
 }
 
 void DeviceCallback(void*, Uint8* stream, int len);
+
+// The master bus's limiter. A shot at full scale over music and ambience adds up past full scale;
+// the device would square off the peaks (a crackle at every shot). The gain drops at once to what
+// keeps the loudest channel at the ceiling, and comes back with a time constant of kRelease, so
+// a mix that never reaches the ceiling passes unchanged.
+constexpr float kCeiling = 0.97f;  // about -0.3 dBFS
+constexpr double kRelease = 0.15;  // seconds
+
+void Limit(float* out, int frames, int sampleRate, float& gain) {
+    const float back = static_cast<float>(std::exp(-1.0 / (kRelease * sampleRate)));
+    for (int i = 0; i < frames; ++i) {
+        const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
+        const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain = need < gain ? need : need + (gain - need) * back;
+        out[2 * i] *= gain;
+        out[2 * i + 1] *= gain;
+    }
+}
 
 }  // namespace
 
@@ -140,6 +159,7 @@ void AudioMixer::StopAll() {
     Mixer& m = Mixer::Get();
     std::lock_guard lock(m.mutex);
     m.voices.clear();
+    m.limiterGain = 1.0f;
 }
 
 void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
@@ -243,6 +263,7 @@ void AudioMixer::Render(float* out, int frames, int sampleRate) {
         v.lastLeft = left;
         v.lastRight = right;
     }
+    Limit(out, frames, sampleRate, m.limiterGain);
 }
 
 std::vector<VoiceInfo> AudioMixer::Voices() {

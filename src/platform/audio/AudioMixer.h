@@ -6,7 +6,8 @@
 // backend, headless runs and tests) nothing is heard and everything else behaves the same.
 //
 // Levels: a voice's gain x its group's volume x the master volume. Groups: Music (music and
-// ambience loops) and Effects (everything else).
+// ambience loops) and Effects (everything else). A limiter on the master bus keeps the sum below
+// full scale.
 
 #include <cstdint>
 #include <string>
@@ -61,7 +62,8 @@ class AudioMixer {
     // Moves every voice on by `realSeconds`; ended ones go. The frame loop calls it.
     static void Advance(double realSeconds);
     // Mixes `frames` stereo frames at `sampleRate` into `out` (interleaved, overwritten). The
-    // audio thread calls it; tests call it to hear what would be heard.
+    // audio thread calls it; tests call it to hear what would be heard. The master bus's limiter
+    // runs here, so no sample leaves above 0.97 of full scale.
     static void Render(float* out, int frames, int sampleRate);
     static std::vector<VoiceInfo> Voices();
     static int VoiceCount();

@@ -84,6 +84,16 @@ bool Execute(GameObject* go, EventTriggerType kind, PointerEventData& e) {
     return !targets.empty();
 }
 
+void InitializeDrag(GameObject* go, PointerEventData& e) {
+    if (!go) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : go->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<InitializeDragHandler*>(c.get()))
+            targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) dynamic_cast<InitializeDragHandler*>(c)->OnInitializeDrag(e);
+}
+
 GameObject* Parent(GameObject* go) {
     Transform* p = go->transform()->parent();
     return p ? p->gameObject() : nullptr;
@@ -182,11 +192,13 @@ void EventSystem::Process() {
             if (!press) press = HandlerFor(hitObject, EventTriggerType::PointerClick);
             e.pointerPress = press;
             e.pointerDrag = HandlerFor(hitObject, EventTriggerType::Drag);
+            InitializeDrag(e.pointerDrag.get(), e);
         }
 
         const bool up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         if (GameObject* drag = e.pointerDrag.get()) {
-            if (!e.dragging && glm::length(e.position - e.pressPosition) >= dragThreshold) {
+            const float moved = glm::length(e.position - e.pressPosition);
+            if (!e.dragging && (e.useDragThreshold ? moved >= dragThreshold : moved > 0.0f)) {
                 Execute(drag, EventTriggerType::BeginDrag, e);
                 e.dragging = true;
                 // The press gives way to the drag: no click for it.
