@@ -6,7 +6,7 @@ ARGS   ?=
 
 FUZZ_SECONDS ?= 4
 
-.PHONY: play test levels asan fuzz setup build bench clean
+.PHONY: play test levels asan tsan fuzz setup build bench clean
 
 setup:
 	@./tools/setup.sh
@@ -40,6 +40,16 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	./tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# ThreadSanitizer (not in CI): the platform, game, scene and app tests and one bot level; the full
+# level list is played in the release run. tools/tsan.supp names the third-party code it ignores.
+tsan: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TSAN_OPTIONS="suppressions=$(CURDIR)/tools/tsan.supp halt_on_error=0" \
+		ctest --preset tsan -j $(JOBS) -LE levels
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TSAN_OPTIONS="suppressions=$(CURDIR)/tools/tsan.supp halt_on_error=0" \
+		ctest --preset tsan -R '^levels_0_0$$'
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \

@@ -44,6 +44,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--quality 0|1|2", "graphics quality: 0 high, 1 medium, 2 low"},
     {"--window WxH", "window size (default 1280x720)"},
     {"--viewer MAP|ui|rifle:ID", "show a map with its animals, the interface showcase or a rifle"},
+    {"--verbose", "debug lines on the terminal too (they always go to the log file)"},
+    {"--sdk K=V,...",
+     "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
+    {"--background AT:FOR", "go to the background at AT s of game time for FOR s"},
     {"--version", "print the version and exit"},
     {"-h, --help", "print this help and exit"},
 };
@@ -112,6 +116,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.headless = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--profile") {
             if (!needValue(i, v)) return false;
             if (v.empty()) {
@@ -191,6 +197,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (a == "--sdk") {
+            if (!needValue(i, v) || !ParseSdkOptions(v, out.sdk, error)) return false;
+        } else if (a == "--background") {
+            BackgroundSpan span;
+            if (!needValue(i, v) || !ParseBackground(v, span, error)) return false;
+            out.background = span;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;

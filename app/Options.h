@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SdkOptions.h"
+
 struct Options {
     bool help = false;     // -h, --help: print the usage and exit 0
     bool version = false;  // --version: print the version and exit 0
@@ -22,7 +24,10 @@ struct Options {
     std::optional<int> quality;  // 0 high, 1 medium, 2 low
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string viewer;  // a map name, "ui" or "rifle:ID"
+    std::string viewer;                        // a map name, "ui" or "rifle:ID"
+    SdkOptions sdk;                            // --sdk K=V,...
+    std::optional<BackgroundSpan> background;  // --background AT:FOR
+    bool verbose = false;                      // debug lines on stderr too, not only in the log file
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -13,6 +13,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/time/FrameLoop.h"
 
 int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
@@ -33,8 +34,13 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
         return 1;
     }
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
-    window->AddEventListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
+    window->AddEventListener([](const SDL_Event& e) {
+        engine::Input::HandleSdlEvent(e);
+        engine::Application::Instance().HandleSdlEvent(e);
+    });
+    engine::Application::Instance().SetWindowed(true);  // addresses open in the desktop's browser
     if (bootstrap) bootstrap();
+    engine::SdkOverlay::Install();
 
     const int frames = options.frames.value_or(options.screenshot.empty() ? -1 : 2);
     int status = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "core/Controller.h"
@@ -29,6 +30,14 @@ void ShowButton(const engine::Ref<engine::ui::Button>& button, bool visible) {
     if (auto* b = button.get()) b->gameObject()->SetActive(visible);
 }
 
+void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void SetCount(const engine::Ref<engine::ui::Text>& label, double value) {
     if (auto* t = label.get()) t->text = engine::text::FormatPattern(value, "00");
 }
@@ -51,6 +60,32 @@ void MissionEnd::RegisterOperations(engine::OperationTable& ops) {
     ops.Add("OnHomeButtonClick", &MissionEnd::OnHomeButtonClick);
     ops.Add("OnRestartLevel", &MissionEnd::OnRestartLevel);
     ops.Add("OnRankClaim", &MissionEnd::OnRankClaim);
+}
+
+std::string MissionEnd::ReasonText(const GameController& mission) {
+    switch (mission.endReason) {
+        case EndReason::TimeUp:
+            return "Time's up";
+        case EndReason::TargetEscaped:
+            return "The target got away";
+        case EndReason::Attacked:
+            return "You were attacked";
+        case EndReason::WrongShot:
+            return mission.headShotKilled < mission.headShot ? "A head shot was needed"
+                                                             : "A lung shot was needed";
+        case EndReason::None:
+        case EndReason::Won:
+            break;
+    }
+    return {};
+}
+
+std::string MissionEnd::ShotSummary(const GameController& mission) {
+    std::string shots =
+        Count(mission.shotsFired, "shot", "shots") + ", " + Count(mission.shotsHit, "hit", "hits");
+    if (!mission.hasDecisiveShot) return shots;
+    return std::string(GameplayUI::HitText(mission.decisivePart)) + ", " +
+           std::to_string(static_cast<int>(std::lround(mission.decisiveDistance))) + " m  |  " + shots;
 }
 
 void MissionEnd::Start() {
@@ -79,6 +114,9 @@ engine::Routine MissionEnd::Show() {
     const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
     ShowBanner(win ? winObject.get() : loseObject.get());
     if (auto* d = description.get(); d && level) d->text = level->Description;
+    SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
+    SetVisible(winBonus, false);
+    SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
 
     // The whole result is paid now, in one transaction; the counters below only show it. Paid
     // while they count, a window closed during the results would leave part of it unpaid.
@@ -106,7 +144,8 @@ engine::Routine MissionEnd::Show() {
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(huntReward, static_cast<float>(tempCash));
     }
-    SetVisible(bonusRewardEffect, true);
+    // A highlight marks a row the win pays; a loss highlights none, though it pays the kill bonus.
+    SetVisible(bonusRewardEffect, win);
     co_await Counter(bonusReward, static_cast<float>(tempGold));
     co_await engine::WaitForSeconds(kStepSeconds);
     if (win) {
@@ -120,6 +159,7 @@ engine::Routine MissionEnd::Show() {
         SetCount(bonusReward, tempGold);
         SetCount(huntReward, tempCash);
         SetCount(lungReward, xps);
+        SetVisible(winBonus, true);
     }
     if (game && game->Rank() != prevRank) {
         SetVisible(rankObject, true);

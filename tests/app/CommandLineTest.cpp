@@ -35,6 +35,21 @@ TEST(CommandLineTest, HeadlessRunPrintsTheLoadedDataAndExitsZero) {
         << run.output;
 }
 
+TEST(CommandLineTest, DebugLinesReachTheTerminalOnlyWithVerbose) {
+    const auto home = TempDir("verbose");
+    const std::string env = "XDG_DATA_HOME=" + home.string() + " XDG_STATE_HOME=" + home.string();
+    const RunResult quiet = Exec("--headless --frames 30 --profile :memory:", env);
+    const RunResult verbose = Exec("--headless --frames 30 --profile :memory: --verbose", env);
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[debug]"), std::string::npos) << quiet.output;
+    EXPECT_NE(verbose.output.find("[debug] game analytics: initialised"), std::string::npos)
+        << verbose.output;
+    // The log file has them either way.
+    std::ifstream log(home / "stagmire" / "stagmire.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("[debug] game analytics: initialised"), std::string::npos);
+}
+
 TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
     for (const char* args :
          {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0"}) {

@@ -454,11 +454,8 @@ void AutoPlay::Steer(raycastfire& sight, Vec3 aimPoint) {
         return;
     }
     if (!look_.dragging) {
-        // The first move has to pass the drag threshold; it turns the view a little, which the
-        // next frames take back.
-        const float threshold = 12.0f;
-        if (glm::length(by) < threshold)
-            by = glm::length(by) > 0.0f ? glm::normalize(by) * threshold : Vec2(0, threshold);
+        // The look area takes the first move whole, however small.
+        if (by == Vec2(0.0f)) return;
         Move(look_, by);
         look_.dragging = true;
         return;
