@@ -574,6 +574,25 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     return found;
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<Entry> out;
+    if (!impl_->db) return out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto column = [stmt](int i) {
+            const unsigned char* t = sqlite3_column_text(stmt, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        out.push_back({column(0), column(1), column(2)});
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
     if (!impl_->remove) return;
