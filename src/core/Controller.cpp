@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <exception>
 
 #include "ads/RewardedAdsController.h"
 #include "menu/SoundController.h"
@@ -143,9 +142,8 @@ int Controller::Xps() const {
 }
 
 void Controller::SetXps(int value) {
-    // The rule as first written stored v, then recursed on v - requirement with the rank unchanged
-    // and raised the rank by one as each level returned. Its end state, without the recursion (a
-    // large gain would exhaust the stack): one rank per whole requirement, the rest kept.
+    // One rank per whole requirement (rank x 124 + 100 points, at the rank before the gain); the
+    // rest is kept.
     const long long requirement = static_cast<long long>(Rank()) * 124 + 100;
     if (requirement <= 0 || value < requirement) {
         // A requirement of zero or less (only from a corrupted rank) can never be paid off.
@@ -279,12 +277,8 @@ void Controller::ActionVideo(bool value) {
         AnswerCallback action = customActionVideo;
         action(value);
     }
-    try {
-        if (value) SetXps(Saturate(static_cast<long long>(Xps()) + engine::Random::Range(30, 65)));
-        VideoEvent(value ? "Completed" : "Failed");
-    } catch (const std::exception& e) {
-        engine::Log::Debug(e.what());
-    }
+    if (value) SetXps(Saturate(static_cast<long long>(Xps()) + engine::Random::Range(30, 65)));
+    VideoEvent(value ? "Completed" : "Failed");
 }
 
 void Controller::OnRemoveAds() {
