@@ -4,7 +4,7 @@ PRESET ?= release
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: play test levels asan setup build bench clean format format-check
+.PHONY: play test levels asan tsan setup build bench clean format format-check
 
 setup:
 	@./tools/setup.sh
@@ -31,6 +31,16 @@ asan: setup
 	# The bot's level runs (label levels) are played in the release run; under the sanitizers the
 	# same code is covered by the unit and scene tests.
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset asan -j $(JOBS) -LE levels
+
+# ThreadSanitizer (not in CI): the platform, game, scene and app tests and one bot level; the full
+# level list is played in the release run. tools/tsan.supp names the third-party code it ignores.
+tsan: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TSAN_OPTIONS="suppressions=$(CURDIR)/tools/tsan.supp halt_on_error=0" \
+		ctest --preset tsan -j $(JOBS) -LE levels
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TSAN_OPTIONS="suppressions=$(CURDIR)/tools/tsan.supp halt_on_error=0" \
+		ctest --preset tsan -R '^levels_0_0$$'
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \

@@ -12,7 +12,9 @@ int RunHeadless(const Options& options);
 // frame time clamped to 0.1 s. `bootstrap` runs once the window and renderer are up. With
 // --frames N the run ends after N frames; with --screenshot FILE the last frame (after --frames,
 // default 2) is written as PNG first. Status 1 when there is no window or the PNG cannot be written.
-int RunWindowed(const Options& options, const std::function<void()>& bootstrap);
+// `finish` runs after the last frame, while the scenes still stand.
+int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
+                const std::function<void()>& finish = {});
 
 // --viewer MAP: the map with one animal of every kind walking, windowed or for a screenshot.
 // MAP is a scene ("Map_Forest"), a map name ("Forest"), a file name ("forest") or an environment

@@ -13,9 +13,11 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/SdkOverlay.h"
 #include "platform/time/FrameLoop.h"
 
-int RunWindowed(const Options& options, const std::function<void()>& bootstrap) {
+int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
+                const std::function<void()>& finish) {
     engine::WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
@@ -32,8 +34,13 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap) 
         return 1;
     }
     if (options.quality) engine::QualitySettings::SetQualityLevel(*options.quality);
-    window->AddEventListener([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
+    window->AddEventListener([](const SDL_Event& e) {
+        engine::Input::HandleSdlEvent(e);
+        engine::Application::Instance().HandleSdlEvent(e);
+    });
+    engine::Application::Instance().SetWindowed(true);  // addresses open in the desktop's browser
     if (bootstrap) bootstrap();
+    engine::SdkOverlay::Install();
 
     const int frames = options.frames.value_or(options.screenshot.empty() ? -1 : 2);
     int status = 0;
@@ -56,6 +63,7 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap) 
         window->Present();
         if (engine::Application::Instance().QuitRequested()) break;
     }
+    if (finish) finish();
     // GPU objects go while their context still exists; scenes go first so nothing draws again.
     engine::FrameLoop::Reset();
     engine::Renderer::Shutdown();

@@ -10,15 +10,20 @@
 #include "platform/app/Application.h"
 #include "platform/app/Paths.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/math/Random.h"
 #include "platform/object/Scene.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/SdkClock.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/ProfileLock.h"
 #include "platform/text/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
+#include "scenes/bot/AutoPlay.h"
 #include "scenes/demo/UiDemoScene.h"
+#include "scenes/sounds/GameSounds.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -27,11 +32,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stagmire: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
+    if (options.help || options.version) {
+        std::fputs(options.help ? UsageText() : VersionText(), stdout);
+        return 0;
+    }
     engine::Log::SetFile(engine::Paths::UserStateDir() + "/stagmire.log");
+    if (options.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::Random::InitState(options.seed);
+    // Headless, the SDK stand-ins count frame time from the start, so a seed times them the same.
+    if (options.headless) engine::SdkClock::SetStepped(true);
 
     const std::string profile =
         options.profile.empty() ? engine::Paths::UserDataDir() + "/profile.db" : options.profile;
+    // A damaged profile of the game's own is moved aside; a file the player named that is no
+    // database at all is their document, so it is refused rather than renamed.
+    if (!options.profile.empty() && !engine::KeyValueStore::MayBeDatabase(profile)) {
+        std::fprintf(stderr, "stagmire: --profile %s: not a profile database; give a new file or a profile\n",
+                     profile.c_str());
+        return 2;
+    }
     // One game per profile, held until the process ends: two would overwrite each other's credits.
     engine::ProfileLock profileLock;
     const engine::ProfileLock::Status hold = profileLock.Acquire(profile);
@@ -58,10 +77,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    ApplySdkOptions(options.sdk, options.headless);
+    if (options.background) ScheduleBackground(*options.background);
+
     int status = 0;
     if (options.viewer == "ui") {
         scenes::RegisterUiDemoScene();
-        status = RunWindowed(options, [] { engine::SceneManager::LoadSceneNow(scenes::kUiDemoScene); });
+        status = RunWindowed(options, [&] {
+            engine::SceneManager::LoadSceneNow(scenes::kUiDemoScene);
+            StartSdkShow(options.sdk);
+        });
     } else if (!options.viewer.empty()) {
         status = RunViewer(options);
     } else {
@@ -76,15 +101,22 @@ int main(int argc, char** argv) {
         std::string launchError;
         auto start = [&] {
             if (!scenes::Launch(launch, launchError)) engine::Application::Instance().Quit();
+            StartSdkShow(options.sdk);
+        };
+        // --frames may end the run before the bot has seen an outcome; its line still comes.
+        auto finish = [&] {
+            if (options.autoplay && launchError.empty()) scenes::bot::ReportIfUnfinished();
         };
         if (options.headless) {
             engine::Renderer::InitNull(options.windowWidth, options.windowHeight);
             start();
             if (launchError.empty()) status = RunHeadless(options);
+            finish();
         } else {
             // Sound only where someone can hear it; without a device the null mixer carries on.
-            engine::AudioMixer::OpenDevice();
-            status = RunWindowed(options, start);
+            if (engine::AudioMixer::OpenDevice()) scenes::sounds::PrefetchGameSounds();
+            status = RunWindowed(options, start, finish);
+            engine::SoundBank::WaitForPrefetch(true);
             engine::AudioMixer::CloseDevice();
         }
         if (!launchError.empty()) {
@@ -94,9 +126,11 @@ int main(int argc, char** argv) {
         if (status == 0 && options.headless && !options.autoplay)
             std::printf("%s\n", scenes::SummaryLine().c_str());
     }
+    if (!options.sdk.report.empty() && !WriteSdkReport(options.sdk.report) && status == 0) status = 1;
     std::fflush(stdout);
     // Scenes go down in order (OnDisable, OnDestroy) before the process does.
     engine::FrameLoop::Reset();
+    engine::AdsSdk::Instance().Reset();  // no SDK callback runs into a process going down
     engine::KeyValueStore::Profile().Close();
     return status;
 }

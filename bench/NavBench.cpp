@@ -1,8 +1,10 @@
 // Navigation: one frame of 30 agents walking on the forest map's mesh (each picks a new goal when
-// it arrives), and the cost of planning one path.
+// it arrives), the cost of planning one path, and what avoidance costs per agent in a herd that
+// keeps crossing through its own middle. The herd runs last: it replaces the 30 walkers' scene.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/app/Paths.h"
@@ -96,6 +98,70 @@ void BM_PlanPath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlanPath)->Unit(benchmark::kMicrosecond);
+
+// N agents on a ring 28 m across in the forest, each walking to the far side and back, so that all
+// of them meet in the middle: every agent steers round the others on most frames. Args: agents,
+// avoidance (0 off, 1 on). "per_agent" is the time of one frame divided by the agents.
+void BM_HerdCrossingFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool avoid = state.range(1) != 0;
+    Herd& h = Forest();
+    if (!h.mesh) {
+        state.SkipWithError("no forest map");
+        return;
+    }
+    // A scene of its own: the 30 walkers above leave (they would count here).
+    FrameLoop::Reset();
+    h.agents.clear();
+    SceneManager::CreateScene("Herd");
+    NavMesh::SetCurrent(h.mesh);
+    std::vector<NavAgent*> agents;
+    std::vector<Vec3> ends;
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const float x = 14.0f * std::cos(a), z = 14.0f * std::sin(a);
+        NavHit at, across;
+        if (!h.mesh->SamplePosition(Vec3(x, h.map->GroundHeight(x, z), z), at, 3.0f) ||
+            !h.mesh->SamplePosition(Vec3(-x, h.map->GroundHeight(-x, -z), -z), across, 3.0f))
+            continue;
+        auto* go = GameObject::Create("Deer");
+        go->transform()->SetPosition(at.position);
+        auto* agent = go->AddComponent<NavAgent>();
+        agent->speed = i % 3 == 0 ? 3.5f : 1.5f;
+        agent->radius = 0.45f;
+        agent->avoidOthers = avoid;
+        agent->SetDestination(across.position);
+        agents.push_back(agent);
+        ends.push_back(at.position);
+    }
+    int crossings = 0;
+    for (auto _ : state) {
+        FrameLoop::Step(1.0 / 60.0);
+        state.PauseTiming();
+        for (size_t i = 0; i < agents.size(); ++i)
+            if (agents[i]->remainingDistance() < 0.3f) {
+                const Vec3 back = ends[i];
+                ends[i] = agents[i]->transform()->position();
+                agents[i]->SetDestination(back);
+                ++crossings;
+            }
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = static_cast<double>(agents.size());
+    state.counters["crossings"] = crossings;
+    state.counters["per_agent"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(agents.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    FrameLoop::Reset();
+}
+BENCHMARK(BM_HerdCrossingFrame)
+    ->ArgNames({"agents", "avoid"})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Iterations(3600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 
 #include "core/Controller.h"
 #include "platform/res/Resources.h"
@@ -28,7 +29,7 @@ std::string Card::KeyBase(int environment) const {
 }
 
 int Card::Level() const {
-    return engine::KeyValueStore::Profile().GetInt(getLevelID() + "_Level", 0);
+    return engine::KeyValueStore::Profile().GetIntIn(getLevelID() + "_Level", 0, 0, INT_MAX);
 }
 
 bool Card::IsUnlocked() const {

@@ -28,6 +28,17 @@ int Saturate(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// The rank rule on values in hand: while the points reach the requirement of the rank held
+// before the write, they pay for one rank each.
+void ApplyRankRule(int& rank, int& xps) {
+    const long long requirement = static_cast<long long>(rank) * 124 + 100;
+    // A requirement of zero or less (only from a corrupted rank) can never be paid off.
+    if (requirement <= 0 || xps < requirement) return;
+    const long long ranks = xps / requirement;
+    xps = static_cast<int>(xps - ranks * requirement);
+    rank = Saturate(static_cast<long long>(rank) + ranks);
+}
+
 // Truncates toward zero like a cast, without the undefined behaviour of NaN or huge values.
 int TruncateToInt(float value) {
     if (std::isnan(value)) return 0;
@@ -125,47 +136,49 @@ const HX::Level& Controller::getCurrentLevel(int mode, int level) const {
 
 // ---- Player profile ----
 
+int SaturatingAdd(int a, long long b) {
+    return Saturate(static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN, INT_MAX));
+}
+
 int Controller::Cash() const {
-    return Store().GetInt(Key("Cash"), 100);
+    return Store().GetIntIn(Key("Cash"), 100, 0, INT_MAX);
 }
 void Controller::SetCash(int value) {
     Store().SetInt(Key("Cash"), value);
 }
 int Controller::Gold() const {
-    return Store().GetInt(Key("Gold"), 2);
+    return Store().GetIntIn(Key("Gold"), 2, 0, INT_MAX);
 }
 void Controller::SetGold(int value) {
     Store().SetInt(Key("Gold"), value);
 }
 int Controller::Xps() const {
-    return Store().GetInt(Key("Xps"), 2);
+    return Store().GetIntIn(Key("Xps"), 2, 0, INT_MAX);
 }
 
 void Controller::SetXps(int value) {
-    // One rank per whole requirement (rank x 124 + 100 points, at the rank before the gain); the
-    // rest is kept.
-    const long long requirement = static_cast<long long>(Rank()) * 124 + 100;
-    if (requirement <= 0 || value < requirement) {
-        // A requirement of zero or less (only from a corrupted rank) can never be paid off.
+    // One rank per whole requirement (rank x 124 + 100 points), the rest kept.
+    const int before = Rank();
+    int rank = before;
+    ApplyRankRule(rank, value);
+    if (rank == before) {
         Store().SetInt(Key("Xps"), value);
         return;
     }
-    const long long ranks = value / requirement;
-    Store().SetInt(Key("Xps"), static_cast<int>(value - ranks * requirement));
-    Store().SetInt(Key("Rank"), Saturate(static_cast<long long>(Rank()) + ranks));
+    Store().SetInts({{Key("Xps"), value}, {Key("Rank"), rank}});
 }
 
 int Controller::RequiredXps() const {
     return Saturate(static_cast<long long>(Rank()) * 124 + 100);
 }
 int Controller::Rank() const {
-    return Store().GetInt(Key("Rank"), 1);
+    return Store().GetIntIn(Key("Rank"), 1, 1, INT_MAX);
 }
 void Controller::SetRank(int value) {
     Store().SetInt(Key("Rank"), value);
 }
 int Controller::Energy() const {
-    return Store().GetInt(Key("Energy"), 9);
+    return Store().GetIntIn(Key("Energy"), 9, INT_MIN, INT_MAX);
 }
 void Controller::SetEnergy(int value) {
     Store().SetInt(Key("Energy"), value);
@@ -183,13 +196,13 @@ void Controller::SetMusic(bool value) {
     Store().SetInt(Key("Music"), value ? 1 : 0);
 }
 int Controller::Quality() const {
-    return Store().GetInt(Key("Quality"), 0);
+    return Store().GetIntIn(Key("Quality"), 0, 0, 2);
 }
 void Controller::SetQuality(int value) {
     Store().SetInt(Key("Quality"), value);
 }
 int Controller::Level() const {
-    return Store().GetInt(Key("Level"), 0);
+    return Store().GetIntIn(Key("Level"), 0, 0, INT_MAX);
 }
 void Controller::SetLevel(int value) {
     Store().SetInt(Key("Level"), value);
@@ -202,7 +215,8 @@ void Controller::SetUnlockDinoMode(int value) {
 }
 
 int Controller::UnlockLevel() const {
-    return Store().GetInt(Key("Mode_") + std::to_string(SelectedMode), 0);
+    const int last = static_cast<int>(getCurrentMode(SelectedMode).Levels.size()) - 1;
+    return Store().GetIntIn(Key("Mode_") + std::to_string(SelectedMode), 0, 0, std::max(0, last));
 }
 
 void Controller::SetUnlockLevel(int value) {
@@ -222,7 +236,16 @@ void Controller::SetUnlockLevel(int value) {
 }
 
 int Controller::SelectedWeapon() const {
-    return Store().GetInt(Key("SelectedWeapon"), 2);
+    const std::string key = Key("SelectedWeapon");
+    const int fallback = static_cast<int>(WeaponType::Sniper_1);
+    const int stored = Store().GetIntIn(key, fallback, INT_MIN, INT_MAX);
+    if (data.Weapons.empty()) return stored;
+    for (const Weapon& w : data.Weapons)
+        if (w.ID == stored) return stored;
+    // A content update may have dropped the weapon: play the one GetWeapon falls back to.
+    const int first = data.Weapons.front().ID;
+    Store().ReportRepair(key, std::to_string(stored) + " (no weapon of the game data has this id)", first);
+    return first;
 }
 void Controller::SetSelectedWeapon(int value) {
     Store().SetInt(Key("SelectedWeapon"), value);
@@ -244,6 +267,43 @@ std::string Controller::GetCash() const {
 }
 std::string Controller::GetGold() const {
     return GetArrangeAmount(std::to_string(Gold()));
+}
+
+void Controller::CreditMission(const MissionCredit& credit) {
+    std::vector<std::pair<std::string, int>> writes;
+    int gold = Gold();
+    if (!credit.won) {
+        writes.emplace_back(Key("Gold"), SaturatingAdd(gold, credit.gold));
+        Store().SetInts(writes);
+        return;
+    }
+    // The order of the single writes this replaces: cash, energy, gold, experience; then the level
+    // count and the frontier; then experience, gold and cash once more.
+    int cash = Cash();
+    int xps = Xps();
+    int rank = Rank();
+    cash = SaturatingAdd(cash, credit.cash);
+    gold = SaturatingAdd(gold, credit.gold);
+    xps = SaturatingAdd(xps, credit.xps);
+    ApplyRankRule(rank, xps);
+    xps = SaturatingAdd(xps, credit.xps);
+    ApplyRankRule(rank, xps);
+    gold = SaturatingAdd(gold, credit.gold);
+    cash = SaturatingAdd(cash, credit.cash);
+    writes = {{Key("Cash"), cash}, {Key("Energy"), SaturatingAdd(Energy(), 1)},
+              {Key("Gold"), gold}, {Key("Xps"), xps},
+              {Key("Rank"), rank}, {Key("Level"), SaturatingAdd(Level(), 1)}};
+    // The frontier rule, as SetUnlockLevel(UnlockLevel() + 1) applies it.
+    const int frontier = UnlockLevel();
+    const int count = static_cast<int>(getCurrentMode(SelectedMode).Levels.size());
+    int selected = SelectedLevel;
+    if (selected < frontier) {
+        selected = std::clamp(selected + 1, 0, std::max(0, count - 1));
+    } else if (frontier + 1 < count) {
+        writes.emplace_back(Key("Mode_") + std::to_string(SelectedMode), frontier + 1);
+        selected = frontier + 1;
+    }
+    if (Store().SetInts(writes)) SelectedLevel = selected;
 }
 
 void Controller::SetAdCounter(PackType type, int val) {

@@ -18,6 +18,17 @@
 
 namespace HX {
 
+// a + b clamped to the range of int: balances stop at the limit instead of wrapping round.
+int SaturatingAdd(int a, long long b);
+
+// What one finished mission pays into the profile (see Controller::CreditMission).
+struct MissionCredit {
+    bool won = false;
+    int cash = 0;  // each of these is paid once more on a win
+    int gold = 0;
+    int xps = 0;
+};
+
 class Controller : public engine::Component {
   public:
     using Data = GameData;
@@ -71,16 +82,19 @@ class Controller : public engine::Component {
     int selectedEnvironment() const { return getCurrentLevel().MapID; }
 
     // ---- Player profile ----
-    int Cash() const;
+    // Reads repair what a player or a tool may have stored: a value outside its key's range, or of
+    // another kind, reads as the nearest valid value (the default when there is none), with one
+    // warning per key and value. The repair is written only when the key is next written.
+    int Cash() const;  // >= 0
     void SetCash(int value);
-    int Gold() const;
+    int Gold() const;  // >= 0
     void SetGold(int value);
-    int Xps() const;
+    int Xps() const;  // >= 0
     // Applies the rank rule: while the points reach the requirement of the rank held before the
     // write, they pay for one rank each (500 at rank 1 ends at rank 3 with 52 points).
     void SetXps(int value);
     int RequiredXps() const;  // Rank * 124 + 100 (saturates instead of overflowing)
-    int Rank() const;
+    int Rank() const;         // >= 1
     void SetRank(int value);
     int Energy() const;  // no bounds: a launch may take it below 0
     void SetEnergy(int value);
@@ -90,16 +104,18 @@ class Controller : public engine::Component {
     void SetMusic(bool value);
     int Quality() const;  // 0 high, 1 medium, 2 low
     void SetQuality(int value);
-    int Level() const;  // levels won plus levels unlocked by video
+    int Level() const;  // levels won plus levels unlocked by video; >= 0, no upper bound
     void SetLevel(int value);
     int UnlockDinoMode() const;  // 1 when unlocked
     void SetUnlockDinoMode(int value);
-    // The level frontier of the selected mode: the highest level number unlocked in it.
+    // The level frontier of the selected mode: the highest level number unlocked in it, 0 to the
+    // mode's last level.
     int UnlockLevel() const;
     // Applies the frontier rule: a replay moves the selection on without storing; otherwise a
     // value inside the mode becomes the frontier and the selection; past the last level nothing.
     void SetUnlockLevel(int value);
-    int SelectedWeapon() const;  // a WeaponType number
+    // A WeaponType number; a stored id the game data lacks reads as the first weapon (logged).
+    int SelectedWeapon() const;
     void SetSelectedWeapon(int value);
     bool IsRemoveAds() const;
     void SetIsRemoveAds(bool value);
@@ -107,6 +123,12 @@ class Controller : public engine::Component {
     void SetIsAllAds(bool value);
     std::string GetCash() const;  // grouped: 1,234,567
     std::string GetGold() const;
+
+    // Credits a finished mission in one store transaction, so a crash leaves the profile either
+    // before or after it: on a win cash, gold and experience twice (each write of experience
+    // applying the rank rule), one energy, one level and the frontier rule (which also moves the
+    // selection on); on a loss the gold once. Every sum saturates.
+    void CreditMission(const MissionCredit& credit);
 
     // Videos watched toward a store pack. Energy packs and numbers outside the pack types have no
     // counter: Set does nothing and Get gives 0.

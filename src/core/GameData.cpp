@@ -104,6 +104,20 @@ void Validate(const GameData& d, Doc& doc) {
         const Card& c = d.Cards[i];
         const int ci = static_cast<int>(i);
         const std::string label = Label("Card", i, c.Name);
+        // Look-ups by ID take the first match, so a second card with the same ID would never be seen.
+        for (size_t j = 0; j < i; ++j) {
+            if (d.Cards[j].ID != c.ID) continue;
+            doc.AddError(doc.LineOf({{"Cards"}, {"Card", ci}, {"ID"}}),
+                         label + " field 'ID': " + std::to_string(c.ID) + " is already the ID of " +
+                             Label("Card", j, d.Cards[j].Name) + " at line " +
+                             std::to_string(doc.LineOf({{"Cards"}, {"Card", static_cast<int>(j)}, {"ID"}})));
+            break;
+        }
+        if (c.Health <= 0) {
+            doc.AddError(
+                doc.LineOf({{"Cards"}, {"Card", ci}, {"Health"}}),
+                label + " field 'Health': " + std::to_string(c.Health) + "; an animal needs health above 0");
+        }
         if (!c.Environments.empty() && c.UnlockedRank.empty()) {
             doc.AddError(doc.LineOf({{"Cards"}, {"Card", ci}, {"UnlockedRank"}}),
                          label + " field 'UnlockedRank': empty, but the card lists " +
@@ -144,15 +158,34 @@ void Validate(const GameData& d, Doc& doc) {
                          label + " has no upgrade steps; every weapon needs at least one WeaponUpgrade");
         }
         for (size_t k = 0; k < w.Upgrades.size(); ++k) {
-            if (w.Upgrades[k].ClipSize >= 1.0f) continue;
-            doc.AddError(doc.LineOf({{"Weapons"},
-                                     {"Weapon", wi},
-                                     {"Upgrades"},
-                                     {"WeaponUpgrade", static_cast<int>(k)},
-                                     {"ClipSize"}}),
-                         label + " " + Label("WeaponUpgrade", k, {}) +
-                             " field 'ClipSize': " + engine::text::ShortestDecimal(w.Upgrades[k].ClipSize) +
-                             " rounds; a clip holds at least 1");
+            const WeaponUpgrade& u = w.Upgrades[k];
+            // A shot without power leaves every level unwinnable; a zoom of 0 is no view at all.
+            const struct {
+                const char* field;
+                float value;
+                float lo, hi;
+                bool loIncluded;
+                const char* meaning;
+            } checks[] = {
+                {"Power", u.Power, 0.0f, 100000.0f, false, "damage per shot"},
+                {"Zoom", u.Zoom, 0.0f, 90.0f, false, "degrees of scope view"},
+                {"ClipSize", u.ClipSize, 1.0f, 1000.0f, true, "rounds"},
+                {"InfraredTime", u.InfraredTime, 0.0f, 86400.0f, true, "seconds"},
+            };
+            for (const auto& c : checks) {
+                const bool low = c.loIncluded ? c.value >= c.lo : c.value > c.lo;
+                if (low && c.value <= c.hi) continue;  // also false for NaN
+                doc.AddError(
+                    doc.LineOf({{"Weapons"},
+                                {"Weapon", wi},
+                                {"Upgrades"},
+                                {"WeaponUpgrade", static_cast<int>(k)},
+                                {c.field}}),
+                    label + " " + Label("WeaponUpgrade", k, {}) + " field '" + c.field +
+                        "': " + engine::text::ShortestDecimal(c.value) + " " + c.meaning + "; must be " +
+                        (c.loIncluded ? "" : "above ") + engine::text::ShortestDecimal(c.lo) +
+                        (c.loIncluded ? " to " : " and at most ") + engine::text::ShortestDecimal(c.hi));
+            }
         }
     }
 

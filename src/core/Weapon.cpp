@@ -28,7 +28,8 @@ void Weapon::SetIsPurchased(bool value) const {
 }
 
 int Weapon::UpgradeLevel() const {
-    return engine::KeyValueStore::Profile().GetInt(GetName() + "UpgradeLevel", 0);
+    const int last = std::max(0, static_cast<int>(Upgrades.size()) - 1);
+    return engine::KeyValueStore::Profile().GetIntIn(GetName() + "UpgradeLevel", 0, 0, last);
 }
 
 void Weapon::SetUpgradeLevel(int value) const {

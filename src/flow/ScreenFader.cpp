@@ -24,7 +24,7 @@ void ScreenFader::RegisterOperations(engine::OperationTable& ops) {
 void ScreenFader::Fade(std::function<void()> temp) {
     onMiddle = std::move(temp);
     engine::Animator* anim = animator.get();
-    if (!anim || !anim->isActiveAndEnabled()) {
+    if (!anim || !anim->isActiveAndEnabled() || !anim->controller()) {
         // Without an animation the midpoint never comes; the caller's cut must still happen.
         engine::Log::Warning("ScreenFader: no animator plays the fade; its action runs at once");
         OnAction();

@@ -10,7 +10,9 @@
 #include "platform/math/MathUtil.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/object/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/text/Log.h"
 #include "platform/time/Time.h"
 #include "player/ActionCamera.h"
@@ -216,7 +218,7 @@ engine::Routine AI::OnAlertBehavior() {
             SetState(0);
             // A target that got away fails the mission; frozen for the bullet camera it does not.
             if (IsTarget && IsAlive && !BulletCameraPlaying())
-                GameController::Instance()->OnGameEnd(0.0f, false);
+                GameController::Instance()->OnGameEnd(0.0f, false, EndReason::TargetEscaped);
             StopAllRoutines();
             co_return;
         }
@@ -227,8 +229,9 @@ engine::Routine AI::OnAlertBehavior() {
 }
 
 void AI::Damage(float temp, Vec3 hitPoint, BodyPart part) {
-    (void)hitPoint;
     if (!IsAlive) return;  // no hit marker on a dead animal either
+    GameController* mission = GameController::Instance();
+    mission->shotsHit += 1;
     Value -= temp;
     if (Value <= 0.0f) {
         StopAllRoutines();
@@ -241,14 +244,19 @@ void AI::Damage(float temp, Vec3 hitPoint, BodyPart part) {
         }
         // The kill is reported before the alarms, so the last target's outcome is decided
         // before the other animals react.
-        GameController* controller = GameController::Instance();
+        GameController* controller = mission;
         if (IsTarget) {
+            // Recorded before the kill is counted: the kill that ends the mission is the decisive one.
+            controller->hasDecisiveShot = true;
+            controller->decisivePart = part;
+            if (auto* view = controller->mainCamera.get())
+                controller->decisiveDistance = glm::length(hitPoint - view->transform()->position());
             controller->EnemyKilled(part);
             controller->OnAlert(EnemyAlert::OnTargetDeath);
         }
         controller->OnAlert(EnemyAlert::OnDeath);
     }
-    if (auto* ui = GameController::Instance()->gameUI.get()) ui->ShowHitEffect(part);
+    if (auto* ui = mission->gameUI.get()) ui->ShowHitEffect(part);
 }
 
 void AI::OnActionCamera(bool active) {

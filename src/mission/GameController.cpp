@@ -142,7 +142,7 @@ void GameController::EnemyKilled(BodyPart part) {
     // Extra targets count in the first number only, so the HUD can read more than required.
     if (auto* ui = gameUI.get()) ui->ShowKill(enemiesKilled, enemies);
     if (enemiesKilled >= enemies + extraEnemies) {
-        OnGameEnd(3.0f, headShotKilled >= headShot && lungsShotKilled >= lungsShot);
+        OnGameEnd(3.0f, headShotKilled >= headShot && lungsShotKilled >= lungsShot, EndReason::WrongShot);
     }
 }
 
@@ -160,15 +160,16 @@ void GameController::OnAlert(EnemyAlert type) {
     }
 }
 
-void GameController::OnGameEnd(float time, bool isWin) {
-    if (Decide(isWin)) ShowEnd(time);
+void GameController::OnGameEnd(float time, bool isWin, EndReason reason) {
+    if (Decide(isWin, reason)) ShowEnd(time);
 }
 
-bool GameController::Decide(bool isWin) {
+bool GameController::Decide(bool isWin, EndReason reason) {
     if (IsGameEnd) return false;  // the first decision stands
     if (auto* sound = SoundController::Instance) sound->OnFinalAction(false);
     IsGameEnd = true;
     IsGameWin = isWin;
+    endReason = isWin ? EndReason::Won : reason;
     return true;
 }
 

@@ -26,6 +26,16 @@ class Timer;
 class GameplayUI;
 class StartCamera;
 
+// Why a mission ended; the results panel names it on a loss.
+enum class EndReason {
+    None,           // not decided
+    Won,            // the requirements were met
+    TimeUp,         // the clock ran out
+    TargetEscaped,  // a target reached the end of its escape route
+    WrongShot,      // every target is down but not with the head or lung kills the level asks
+    Attacked,       // an animal killed the hunter
+};
+
 class GameController final : public engine::Component {
   public:
     // One game mode of the gameplay scene: its layouts in level order.
@@ -63,6 +73,12 @@ class GameController final : public engine::Component {
     float thermalTime = 5.0f;                        // seconds of thermal view left
     float maxThermalTime = 5.0f;                     // seconds: the weapon's budget (scale of the HUD gauge)
     bool IsGameStart = false;                        // the hunt phase has begun
+    EndReason endReason = EndReason::None;           // set with the outcome
+    int shotsFired = 0;                              // rifle shots this mission
+    int shotsHit = 0;                                // hits on living animals
+    bool hasDecisiveShot = false;                    // the last target kill below is known
+    BodyPart decisivePart = BodyPart::Main;          // zone of the last target kill
+    float decisiveDistance = 0.0f;                   // metres from the view to that hit
     static engine::Event<bool> thermal;              // thermal on/off broadcast
 
     GameController() = default;
@@ -84,11 +100,11 @@ class GameController final : public engine::Component {
     void EnemyKilled(BodyPart part);
     bool IsActionCamera(BodyPart hitPart) const;
     void OnAlert(EnemyAlert type);
-    void OnGameEnd(float time, bool isWin);
+    void OnGameEnd(float time, bool isWin, EndReason reason = EndReason::None);
     void OnGameEnd();  // the end-screen step, run only by the call OnGameEnd(time, isWin) schedules
     // Settles the outcome now and leaves the end screen to a later ShowEnd (the bullet camera's
     // arrival decides the win; its fade shows it). False when an outcome was already decided.
-    bool Decide(bool isWin);
+    bool Decide(bool isWin, EndReason reason = EndReason::None);
     // Schedules the end-screen step after `time` seconds of game time, once per mission.
     void ShowEnd(float time);
     // The first model record of the kind: a copy for a template, the scene model itself (handed

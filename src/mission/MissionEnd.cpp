@@ -1,5 +1,8 @@
 #include "mission/MissionEnd.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "core/Controller.h"
@@ -27,6 +30,14 @@ void ShowButton(const engine::Ref<engine::ui::Button>& button, bool visible) {
     if (auto* b = button.get()) b->gameObject()->SetActive(visible);
 }
 
+void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
+    if (auto* t = label.get()) t->text = text;
+}
+
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void SetCount(const engine::Ref<engine::ui::Text>& label, double value) {
     if (auto* t = label.get()) t->text = engine::text::FormatPattern(value, "00");
 }
@@ -49,6 +60,32 @@ void MissionEnd::RegisterOperations(engine::OperationTable& ops) {
     ops.Add("OnHomeButtonClick", &MissionEnd::OnHomeButtonClick);
     ops.Add("OnRestartLevel", &MissionEnd::OnRestartLevel);
     ops.Add("OnRankClaim", &MissionEnd::OnRankClaim);
+}
+
+std::string MissionEnd::ReasonText(const GameController& mission) {
+    switch (mission.endReason) {
+        case EndReason::TimeUp:
+            return "Time's up";
+        case EndReason::TargetEscaped:
+            return "The target got away";
+        case EndReason::Attacked:
+            return "You were attacked";
+        case EndReason::WrongShot:
+            return mission.headShotKilled < mission.headShot ? "A head shot was needed"
+                                                             : "A lung shot was needed";
+        case EndReason::None:
+        case EndReason::Won:
+            break;
+    }
+    return {};
+}
+
+std::string MissionEnd::ShotSummary(const GameController& mission) {
+    std::string shots =
+        Count(mission.shotsFired, "shot", "shots") + ", " + Count(mission.shotsHit, "hit", "hits");
+    if (!mission.hasDecisiveShot) return shots;
+    return std::string(GameplayUI::HitText(mission.decisivePart)) + ", " +
+           std::to_string(static_cast<int>(std::lround(mission.decisiveDistance))) + " m  |  " + shots;
 }
 
 void MissionEnd::Start() {
@@ -77,54 +114,52 @@ engine::Routine MissionEnd::Show() {
     const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
     ShowBanner(win ? winObject.get() : loseObject.get());
     if (auto* d = description.get(); d && level) d->text = level->Description;
-    co_await engine::WaitForSeconds(0.5);
+    SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
+    SetVisible(winBonus, false);
+    SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
 
+    // The whole result is paid now, in one transaction; the counters below only show it. Paid
+    // while they count, a window closed during the results would leave part of it unpaid.
+    tempCash = win && level ? level->CashReward : 0;
+    xps = win && level ? level->LevelXp : 0;
+    tempGold =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(kGoldPerKill) * kills, 0, INT_MAX));
     Controller* game = Controller::Instance;
     const int prevRank = game ? game->Rank() : 0;
+    if (game) {
+        game->DesignEvent("LevelEnd");
+        if (win) {
+            isHome = game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
+            game->CustomEvent(2);
+        } else {
+            game->CustomEvent(3);
+        }
+        game->CreditMission({.won = win, .cash = tempCash, .gold = tempGold, .xps = xps});
+        if (win) game->DesignEvent("RankUp");
+    }
+    co_await engine::WaitForSeconds(0.5);
+
     if (win) {
-        tempCash = level ? level->CashReward : 0;
         SetVisible(huntRewardEffect, true);
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(huntReward, static_cast<float>(tempCash));
-        if (game) {
-            game->SetCash(game->Cash() + tempCash);
-            game->SetEnergy(game->Energy() + 1);
-        }
     }
-    SetVisible(bonusRewardEffect, true);
-    tempGold = kGoldPerKill * kills;
+    // A highlight marks a row the win pays; a loss highlights none, though it pays the kill bonus.
+    SetVisible(bonusRewardEffect, win);
     co_await Counter(bonusReward, static_cast<float>(tempGold));
     co_await engine::WaitForSeconds(kStepSeconds);
-    if (game) game->SetGold(game->Gold() + tempGold);
     if (win) {
         SetVisible(lungRewardEffect, true);
-        xps = level ? level->LevelXp : 0;
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(lungReward, static_cast<float>(xps));
-        if (game) game->SetXps(game->Xps() + xps);
-    }
-    if (game) game->DesignEvent("LevelEnd");
-    if (win) {
-        if (game) {
-            isHome = game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
-            game->CustomEvent(2);
-            game->SetLevel(game->Level() + 1);
-            game->SetUnlockLevel(game->UnlockLevel() + 1);
-            // A win pays each reward a second time.
-            game->SetXps(game->Xps() + xps);
-            game->SetGold(game->Gold() + tempGold);
-            game->SetCash(game->Cash() + tempCash);
-        }
         // The labels end on what the profile actually received.
-        tempCash *= 2;
-        xps *= 2;
-        tempGold *= 2;
+        tempCash = SaturatingAdd(tempCash, tempCash);
+        xps = SaturatingAdd(xps, xps);
+        tempGold = SaturatingAdd(tempGold, tempGold);
         SetCount(bonusReward, tempGold);
         SetCount(huntReward, tempCash);
         SetCount(lungReward, xps);
-        if (game) game->DesignEvent("RankUp");
-    } else if (game) {
-        game->CustomEvent(3);
+        SetVisible(winBonus, true);
     }
     if (game && game->Rank() != prevRank) {
         SetVisible(rankObject, true);

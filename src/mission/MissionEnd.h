@@ -1,11 +1,15 @@
 #pragma once
-// The results panel on the HUD's End screen. When the panel starts it shows a win or loss
-// banner, counts the rewards up one after the other while crediting them to the profile,
-// advances the progress on a win, shows the rank-up badge when the rank rose, and then offers
-// the buttons to go on, retry or go home.
+// The results panel on the HUD's End screen. When the panel starts it credits the whole result
+// to the profile in one transaction (rewards, and the progress on a win), shows a win or loss
+// banner, counts the rewards up one after the other, shows the rank-up badge when the rank rose,
+// and then offers the buttons to go on, retry or go home.
 //
 // A win credits the cash, experience and gold twice (2 x CashReward, 2 x LevelXp, 10 x kills)
-// and one energy; the final labels show those credited amounts. A loss credits 5 x kills gold.
+// and one energy; the final labels show those credited amounts, with the win bonus tag saying
+// why they doubled. A loss credits 5 x kills gold, names the reason in one line and highlights
+// no row. A shot summary (the decisive shot's zone and distance, shots and hits) sits under the rows.
+
+#include <string>
 
 #include "platform/object/GameObject.h"
 #include "platform/time/Routine.h"
@@ -17,6 +21,7 @@ class Text;
 
 namespace HX {
 
+class GameController;
 class Loading;
 
 class MissionEnd : public engine::Component {
@@ -44,11 +49,19 @@ class MissionEnd : public engine::Component {
     int xps = 0;                                  // experience of this result
     int tempGold = 0;                             // gold of this result
     engine::Ref<Loading> loading;                 // the loader on the HUD's Loading screen
+    engine::Ref<engine::ui::Text> failReason;     // one line on a loss: why
+    engine::Ref<engine::GameObject> winBonus;     // "WIN BONUS x2", shown when a win doubles the rows
+    engine::Ref<engine::ui::Text> shotSummary;    // decisive shot, shots fired and hits
 
     static constexpr double kStepSeconds = 0.35;  // game time between the counters
     static constexpr int kGoldPerKill = 5;
 
     void Start() override;
+
+    // "Time's up", "The target got away", ...; empty for a win or an undecided mission.
+    static std::string ReasonText(const GameController& mission);
+    // "HEAD SHOT, 87 m  |  3 shots, 2 hits"; the first part only when the decisive shot is known.
+    static std::string ShotSummary(const GameController& mission);
 
     engine::Routine Show();
     engine::Routine Counter(engine::Ref<engine::ui::Text> text, float max);

@@ -87,7 +87,7 @@ engine::Routine Timer::Counter() {
 }
 
 void Timer::OnEndAnimation() {
-    GameController::Instance()->OnGameEnd(1.5f, false);
+    GameController::Instance()->OnGameEnd(1.5f, false, EndReason::TimeUp);
     if (auto* label = time.get()) label->text = "END";
     if (auto* rect = myRect.get()) {
         engine::tween::Scale(rect->transform(), 2.0f, 1.0).SetEase(engine::Ease::InOutBack);

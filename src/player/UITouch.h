@@ -1,6 +1,7 @@
 #pragma once
 // The HUD's look area: a drag over it publishes the finger's movement for the look controls.
-// The values are shared (static): there is one drag area per HUD.
+// The values are shared (static): there is one drag area per HUD. It takes movement from the
+// first pixel: small corrections at high zoom are a few pixels, less than the UI's drag threshold.
 
 #include "platform/math/MathTypes.h"
 #include "platform/ui/EventSystem.h"
@@ -8,7 +9,8 @@
 class UITouch : public engine::Component,
                 public engine::ui::BeginDragHandler,
                 public engine::ui::DragHandler,
-                public engine::ui::EndDragHandler {
+                public engine::ui::EndDragHandler,
+                public engine::ui::InitializeDragHandler {
   public:
     static inline engine::Vec2 touchValue{0.0f};  // pixels moved since the previous frame (+x right, +y up)
     static inline bool isTouch = false;           // a drag is in progress on the area
@@ -20,6 +22,7 @@ class UITouch : public engine::Component,
     void OnBeginDrag(engine::ui::PointerEventData& e) override;
     void OnDrag(engine::ui::PointerEventData& e) override;
     void OnEndDrag(engine::ui::PointerEventData& e) override;
+    void OnInitializeDrag(engine::ui::PointerEventData& e) override { e.useDragThreshold = false; }
 
   private:
     void Keep(engine::ui::PointerEventData& e);

@@ -243,6 +243,7 @@ void genericShooter::fire() {
     if (ClipPlaying()) return;
     if (ShotHeld()) return;  // the flight owns the shot, or the hunt is over (see Update)
     tempFireRate = Now() + fireRate;
+    HX::GameController::Instance()->shotsFired += 1;
     if (auto* ray = weaponfirer.get()) ray->fire();
 
     if (BulletCameraPlaying()) {

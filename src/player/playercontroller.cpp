@@ -309,7 +309,7 @@ void playercontroller::OnDeath() {
     }
     hitpoints = 0.0f;
     if (auto* a = headanimator.get()) a->SetTrigger("Death");
-    HX::GameController::Instance()->OnGameEnd(0.75f, false);
+    HX::GameController::Instance()->OnGameEnd(0.75f, false, HX::EndReason::Attacked);
 }
 
 void playercontroller::LookAtEnemy(engine::Transform* target) {

@@ -2,6 +2,7 @@
 
 #include "core/Controller.h"
 #include "core/GameLayers.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/render/QualitySettings.h"
@@ -35,6 +36,9 @@ bool RegisterScenes(std::string& error) {
     if (!HX::LoadGameData(data, error)) return false;
     if (!RegisterMapScenes(error)) return false;
     if (!CheckLevelContent(error)) return false;
+    // The animator graphs are read on first use; a broken one would only show mid-game (a fader
+    // that never finishes), so every file is checked now.
+    if (!engine::AnimatorControllers::LoadAll(error)) return false;
     models::RegisterRiflePictures();  // the shop's slot icons
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);

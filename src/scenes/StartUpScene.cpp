@@ -1,6 +1,9 @@
 #include "scenes/StartUpScene.h"
 
+#include <pugixml.hpp>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "flow/Loading.h"
@@ -11,11 +14,14 @@
 #include "menu/SoundController.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
+#include "platform/res/Resources.h"
+#include "platform/text/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -99,6 +105,32 @@ ui::Button* AddButton(ui::RectTransform* parent, const std::string& name, const 
     return ui::CreateButton(name, parent, nullptr, color, caption, place, fontSize);
 }
 
+}  // namespace
+
+std::string PrivacyPolicyAddress() {
+    std::string text, error;
+    if (!engine::Resources::LoadText(kAddressesResource, text, &error)) {
+        engine::Log::Warning(error + "; the privacy-policy link opens nothing");
+        return {};
+    }
+    pugi::xml_document doc;
+    if (const pugi::xml_parse_result parsed = doc.load_string(text.c_str()); !parsed) {
+        engine::Log::Warning(std::string(kAddressesResource) + ": malformed XML (" + parsed.description() +
+                             "); the privacy-policy link opens nothing");
+        return {};
+    }
+    const std::string url = doc.child("Addresses").child_value("PrivacyPolicy");
+    if (!engine::Application::IsWebAddress(url)) {
+        engine::Log::Warning(
+            std::string(kAddressesResource) + ": PrivacyPolicy '" + url +
+            "' is not an http:// or https:// address; the privacy-policy link opens nothing");
+        return {};
+    }
+    return url;
+}
+
+namespace {
+
 void AddConsent(ui::RectTransform* canvas, HX::Loading* loading) {
     ui::RectTransform* host = ui::CreateStretched("PrivacyPolicy", canvas);
     engine::GameObject* hostObject = host->gameObject();
@@ -114,10 +146,12 @@ void AddConsent(ui::RectTransform* canvas, HX::Loading* loading) {
             ->rectTransform();
     ui::CreateText("Title", window, "PRIVACY POLICY", {.fontSize = 64, .color = kInk, .bold = true},
                    {.anchor = {0.5f, 1.0f}, .position = {0, -80}, .size = {900, 90}});
-    ui::CreateText("Body", window,
-                   "Stagmire uses analytics and advertising services to improve the game and keep "
-                   "it free to play. By tapping ACCEPT you agree to our privacy policy.",
-                   {.fontSize = 36, .color = kInk}, {.position = {0, 40}, .size = {940, 220}});
+    ui::CreateText(
+        "Body", window,
+        std::string("Stagmire uses analytics and advertising services to improve the game and keep "
+                    "it free to play. By ") +
+            (engine::kTouchFirst ? "tapping" : "clicking") + " ACCEPT you agree to our privacy policy.",
+        {.fontSize = 36, .color = kInk}, {.position = {0, 40}, .size = {940, 220}});
     ui::Button* link = AddButton(window, "PrivacyPolicyLink", "READ THE PRIVACY POLICY", Color(0, 0, 0, 0),
                                  {.anchor = {0.5f, 0.0f}, .position = {0, 230}, .size = {700, 70}}, 32);
     if (ui::Text* caption = link->gameObject()->GetComponentInChildren<ui::Text>(true))
@@ -129,7 +163,7 @@ void AddConsent(ui::RectTransform* canvas, HX::Loading* loading) {
 
     auto* policy = hostObject->AddComponent<HX::PrivacyPolicy>();
     policy->panel = panel;
-    policy->privacyPolicyURL = kPrivacyPolicyURL;
+    policy->privacyPolicyURL = PrivacyPolicyAddress();
     auto* startUp = hostObject->AddComponent<HX::StartUp>();
     startUp->loading = loading;
     startUp->SetEnabled(false);  // the consent panel starts it

@@ -23,10 +23,13 @@ namespace scenes {
 inline constexpr const char* kMenuScene = "MainMenu";
 inline constexpr const char* kRestartScene = "Restart";
 // Scene settings of the start-up scene.
-inline constexpr const char* kPrivacyPolicyURL = "https://stagmire.example/privacy-policy";
+inline constexpr const char* kAddressesResource = "addresses.xml";  // the web pages the game opens
 inline constexpr float kStartUpLoadingDelay = 1.0f;  // seconds the splash shows before the swap
 
 void BuildStartUpContent(engine::SceneBuild& build);
+// The privacy-policy page from the addresses file; empty, with a warning naming the file and the
+// problem, when it is missing or not an http(s) address (the link then opens nothing).
+std::string PrivacyPolicyAddress();
 
 // Where the start-up screen goes: the menu once it is registered, until then straight into the
 // gameplay scene.

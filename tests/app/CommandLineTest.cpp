@@ -35,6 +35,21 @@ TEST(CommandLineTest, HeadlessRunPrintsTheLoadedDataAndExitsZero) {
         << run.output;
 }
 
+TEST(CommandLineTest, DebugLinesReachTheTerminalOnlyWithVerbose) {
+    const auto home = TempDir("verbose");
+    const std::string env = "XDG_DATA_HOME=" + home.string() + " XDG_STATE_HOME=" + home.string();
+    const RunResult quiet = Exec("--headless --frames 30 --profile :memory:", env);
+    const RunResult verbose = Exec("--headless --frames 30 --profile :memory: --verbose", env);
+    EXPECT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[debug]"), std::string::npos) << quiet.output;
+    EXPECT_NE(verbose.output.find("[debug] game analytics: initialised"), std::string::npos)
+        << verbose.output;
+    // The log file has them either way.
+    std::ifstream log(home / "stagmire" / "stagmire.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("[debug] game analytics: initialised"), std::string::npos);
+}
+
 TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
     for (const char* args :
          {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0"}) {
@@ -42,6 +57,59 @@ TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("usage: stagmire"), std::string::npos) << args << ": " << run.output;
     }
+}
+
+TEST(CommandLineTest, HelpAndVersionPrintAndExitZero) {
+    for (const char* args : {"-h", "--help"}) {
+        const RunResult run = Exec(args);
+        EXPECT_EQ(run.status, 0) << args << ": " << run.output;
+        EXPECT_EQ(run.output.rfind("usage: stagmire", 0), 0u) << run.output;
+        // One line per option.
+        for (const char* option :
+             {"--headless", "--profile PATH", "--frames N", "--screenshot FILE", "--version"})
+            EXPECT_NE(run.output.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    }
+    const RunResult run = Exec("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("stagmire 0.", 0), 0u) << run.output;
+}
+
+// Command lines each option accepts on its own but the run could not honour, refused before it.
+TEST(CommandLineTest, OptionsThatCannotWorkAreRefusedUpFront) {
+    const auto dir = TempDir("refused");
+    std::ofstream(dir / "notes.txt") << "a shopping list, not a profile\n";
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--profile ''", "--profile wants a file name"},
+        {"--screenshot ''", "--screenshot wants a file name"},
+        {"--screenshot shot.png --frames 0", "--screenshot needs at least one frame"},
+        {"--frames 99999999999", "it is too large (at most 2147483647)"},
+        {"--fps 1", "--fps wants a number from 10 to 1000"},
+        {"--headless --profile " + (dir / "notes.txt").string(), "not a profile database"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = Exec(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << ": " << run.output;
+    }
+    // The player's file is left as it was, not moved aside.
+    std::ifstream in(dir / "notes.txt");
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "a shopping list, not a profile");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(CommandLineTest, AutoplayStoppedByFramesStillPrintsItsLine) {
+    const RunResult run = Exec("--headless --autoplay --level 0:0 --frames 30 --profile :memory:");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("{\"mode\":0,\"level\":0,\"weapon\":2,\"result\":\"unfinished\""),
+              std::string::npos)
+        << run.output;
 }
 
 TEST(CommandLineTest, LevelsAndWeaponsTheGameDoesNotHaveAreRefusedByName) {
@@ -74,11 +142,17 @@ TEST(CommandLineTest, BrokenRequiredContentStopsWithItsNameLineAndStatusTwo) {
         {"GameFile.xml", "<Data>\n  <Cards>\n    <Card>\n  </Cards>\n", "GameFile.xml:4: malformed XML"},
         {"GameFile.xml", "<Data>\n  <Cards/>\n</Data>\n", "GameFile.xml"},
         {"maps/swamp.xml", nullptr, "swamp.xml:13: field 'Octaves': 'four' is not an integer"},
+        // Read on first use, a broken fader graph used to freeze every hunt's intro instead.
+        {"animators/ScreenFader.xml", "<animator name='ScreenFader'>\n<<<broken\n",
+         "ScreenFader.xml:2: document: not well-formed"},
+        {"levels/mode1.xml", "", "levels/mode1.xml: missing; GameFile has 2 modes"},
     };
     for (const Case& c : cases) {
         const auto content = TempDir("content");
         std::filesystem::copy(STAGMIRE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
-        if (c.text) {
+        if (c.text && !*c.text) {
+            std::filesystem::remove(content / c.file);
+        } else if (c.text) {
             std::ofstream(content / c.file) << c.text;
         } else {  // the shipped map with one number spelled out
             std::ifstream in(content / c.file);

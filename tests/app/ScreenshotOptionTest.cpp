@@ -79,9 +79,13 @@ TEST(ScreenshotOptionTest, UnknownMapsAndUnwritablePathsAreReported) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("no map 'atlantis'"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("Map_Forest"), std::string::npos) << run.output;
+    // A missing folder is refused before the run, not after it.
     run = Exec("--frames 1 --screenshot /nonexistent-dir/shot.png");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("folder '/nonexistent-dir' does not exist"), std::string::npos) << run.output;
+    run = Exec("--frames 1 --screenshot /proc/stagmire-shot.png");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("/nonexistent-dir/shot.png"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("/proc/stagmire-shot.png"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ TEST(GameFile, BadFilesAreRefusedWithFileLineAndProblem) {
          "is "
          "weapon 7 of 7"},
         {"empty_clip.xml",
-         "empty_clip.xml:21: Weapon 'Starter' WeaponUpgrade 0 field 'ClipSize': 0.5 rounds; a clip holds at "
-         "least 1"},
+         "empty_clip.xml:21: Weapon 'Starter' WeaponUpgrade 0 field 'ClipSize': 0.5 rounds; must be 1 to "
+         "1000"},
         {"no_remove_ads.xml",
          "no_remove_ads.xml:25: no pack with ID 12 (RemoveAds); the remove-ads offer needs one"},
         {"remove_ads_free.xml",
@@ -164,6 +164,40 @@ TEST(GameFile, BadFilesAreRefusedWithFileLineAndProblem) {
             EXPECT_EQ(error, c.message) << c.file;
         }
         EXPECT_TRUE(d.Cards.empty()) << c.file;
+    }
+}
+
+// Numbers that parse but make a level unwinnable or a look-up blind, each refused at its line.
+TEST(GameFile, ValuesThatCannotPlayAreRefused) {
+    const std::string valid = ReadFixture("valid_min.xml");
+    struct Case {
+        const char* find;
+        const char* replace;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<Power>40</Power>", "<Power>0</Power>",
+         "t.xml:21: Weapon 'Starter' WeaponUpgrade 0 field 'Power': 0 damage per shot; must be above 0 and "
+         "at "
+         "most 100000"},
+        {"<Power>40</Power>", "<Power>-50</Power>", "field 'Power': -50 damage per shot"},
+        {"<Zoom>12</Zoom>", "<Zoom>0</Zoom>", "t.xml:21: Weapon 'Starter' WeaponUpgrade 0 field 'Zoom': 0"},
+        {"<ClipSize>5</ClipSize>", "<ClipSize>1e9</ClipSize>",
+         "field 'ClipSize': 1000000000 rounds; must be 1 to 1000"},
+        {"<Health>100</Health>", "<Health>0</Health>",
+         "t.xml:7: Card 'Deer' field 'Health': 0; an animal needs health above 0"},
+        {"<Health>100</Health>", "<Health>-5</Health>", "field 'Health': -5"},
+        {"  </Cards>", "    <Card><Name>Doe</Name><ID>0</ID><Health>90</Health></Card>\n  </Cards>",
+         "t.xml:11: Card 'Doe' field 'ID': 0 is already the ID of Card 'Deer' at line 6"},
+    };
+    for (const Case& c : cases) {
+        std::string text = valid;
+        ASSERT_NE(text.find(c.find), std::string::npos) << c.find;
+        text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
+        GameData d;
+        std::string error;
+        EXPECT_FALSE(ParseGameData(text, "t.xml", d, error)) << c.replace;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.replace << ": " << error;
     }
 }
 

@@ -1,6 +1,10 @@
 // The player profile as Controller exposes it: keys, defaults and the two rules with logic.
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
 #include <functional>
 
 #include "ControllerFixture.h"
@@ -10,7 +14,54 @@
 namespace HX::test {
 namespace {
 
-using ProfileTest = ControllerTest;
+class ProfileTest : public ControllerTest {
+  protected:
+    size_t WarningCount() {
+        std::lock_guard lock(logMutex);
+        size_t n = 0;
+        for (const std::string& l : log) n += l.find("profile key") != std::string::npos;
+        return n;
+    }
+    bool LoggedContaining(const std::string& text) {
+        std::lock_guard lock(logMutex);
+        for (const std::string& l : log)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// The profile on a file that the test also edits with SQL, as a player's tool would.
+struct RawProfile {
+    RawProfile() {
+        path = (std::filesystem::temp_directory_path() /
+                ("stagmire-profile-" + std::to_string(getpid()) + ".db"))
+                   .string();
+        std::filesystem::remove(path);
+        engine::KeyValueStore::Profile().Open(path);
+        sqlite3_open(path.c_str(), &db);
+    }
+    ~RawProfile() {
+        sqlite3_close_v2(db);
+        engine::KeyValueStore::Profile().Open(":memory:");
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    }
+    void Put(const std::string& key, const std::string& kindAndValue) {
+        const std::string sql = "INSERT OR REPLACE INTO prefs VALUES('" + key + "', " + kindAndValue + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    std::string Get(const std::string& key) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        std::string value = "absent";
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    }
+    std::string path;
+    sqlite3* db = nullptr;
+};
 
 TEST_F(ProfileTest, FreshProfileReadsTheDefaults) {
     Controller* c = CreateController();
@@ -45,7 +96,7 @@ TEST_F(ProfileTest, PropertiesUseTheirProfileKeys) {
     };
     const Case cases[] = {
         {"StagmireCash", [&] { c->SetCash(1234); }, 1234, [&] { return c->Cash(); }},
-        {"StagmireGold", [&] { c->SetGold(-5); }, -5, [&] { return c->Gold(); }},
+        {"StagmireGold", [&] { c->SetGold(55); }, 55, [&] { return c->Gold(); }},
         {"StagmireXps", [&] { c->SetXps(40); }, 40, [&] { return c->Xps(); }},
         {"StagmireRank", [&] { c->SetRank(7); }, 7, [&] { return c->Rank(); }},
         {"StagmireEnergy", [&] { c->SetEnergy(-1); }, -1, [&] { return c->Energy(); }},
@@ -80,12 +131,10 @@ TEST_F(ProfileTest, RankRuleSpendsWholeRequirementsOfTheRankHeldBeforeTheWrite) 
         {1, 500, 52, 3},   // two ranks, both measured against rank 1's 224
         {5, 719, 719, 5},
         {5, 720, 0, 6},
-        {1, -50, -50, 1},
-        {0, 250, 50, 2},
+        {0, 250, 26, 2},  // a stored rank of 0 plays as rank 1
         // 2e9 / 224 = 8928571 ranks with 96 left: what the nested writes would end with.
         {1, 2000000000, 96, 8928572},
         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // requirement beyond any int: no overflow
-        {-1, 50, 50, -1},                      // a requirement of -24 could never be paid off
     };
     for (const Case& k : cases) {
         c->SetRank(k.rank);
@@ -113,6 +162,72 @@ TEST_F(ProfileTest, RankRuleMatchesStepByStepReference) {
             EXPECT_EQ(c->Rank(), rank + ranks) << rank << " " << write;
         }
     }
+}
+
+// Saved values outside what the game can play read as the nearest valid value, one warning per
+// key, and the stored value stays until the key is next written.
+TEST_F(ProfileTest, OutOfRangeSavedValuesAreRepairedOnRead) {
+    Controller* c = CreateController();
+    const int lastLevel = static_cast<int>(c->getCurrentMode(0).Levels.size()) - 1;
+    struct Case {
+        std::string key;
+        long long stored;
+        std::function<int()> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {"StagmireRank", -5, [&] { return c->Rank(); }, 1},
+        {"StagmireRank", 0, [&] { return c->Rank(); }, 1},
+        {"StagmireCash", -100, [&] { return c->Cash(); }, 0},
+        {"StagmireCash", 9200000000000000000LL, [&] { return c->Cash(); }, INT_MAX},
+        {"StagmireGold", -3, [&] { return c->Gold(); }, 0},
+        {"StagmireXps", -1, [&] { return c->Xps(); }, 0},
+        {"StagmireQuality", 7, [&] { return c->Quality(); }, 2},
+        {"StagmireQuality", -1, [&] { return c->Quality(); }, 0},
+        {"StagmireLevel", -4, [&] { return c->Level(); }, 0},
+        {"StagmireLevel", 999, [&] { return c->Level(); }, 999},  // rises with replays: no upper bound
+        {"StagmireMode_0", 999, [&] { return c->UnlockLevel(); }, lastLevel},
+        {"StagmireMode_0", -2, [&] { return c->UnlockLevel(); }, 0},
+        {"StagmireEnergy", -40, [&] { return c->Energy(); }, -40},  // a launch may spend below 0
+        {"StagmireEnergy", -9200000000000000000LL, [&] { return c->Energy(); }, INT_MIN},
+        {c->Cards().front().getLevelID() + "_Level", -9, [&] { return c->Cards().front().Level(); }, 0},
+    };
+    RawProfile raw;
+    for (const Case& k : cases) {
+        Store().DeleteAll();
+        raw.Put(k.key, "'int', " + std::to_string(k.stored));
+        const size_t warnings = WarningCount();
+        EXPECT_EQ(k.read(), k.expected) << k.key << " = " << k.stored;
+        EXPECT_EQ(k.read(), k.expected) << k.key << " = " << k.stored;
+        const bool repaired = k.expected != k.stored;
+        EXPECT_EQ(WarningCount() - warnings, repaired ? 1u : 0u) << k.key << " = " << k.stored;
+        EXPECT_EQ(raw.Get(k.key), std::to_string(k.stored)) << "a read never writes";
+    }
+    // Values of another kind read as the default.
+    for (const char* value : {"'string', 'abc'", "'int', 'abc'", "'int', x'00ff'", "'float', 1.5"}) {
+        Store().DeleteAll();
+        raw.Put("StagmireCash", value);
+        EXPECT_EQ(c->Cash(), 100) << value;
+    }
+    // The repair is what plays: the next write stores it.
+    Store().DeleteAll();
+    raw.Put("StagmireRank", "'int', -5");
+    c->SetXps(230);  // measured against rank 1's 224
+    EXPECT_EQ(c->Rank(), 2);
+    EXPECT_EQ(raw.Get("StagmireRank"), "2");
+}
+
+TEST_F(ProfileTest, StoredWeaponTheGameDataLacksPlaysAsTheFirstWeapon) {
+    Controller* c = CreateController();
+    const int first = c->Weapons().front().ID;
+    for (int stored : {99, INT_MIN, 0, 1}) {
+        Store().SetInt("StagmireSelectedWeapon", stored);
+        EXPECT_EQ(c->SelectedWeapon(), first) << stored;
+        EXPECT_EQ(&c->GetWeapon(c->SelectedWeapon()), &c->Weapons().front()) << stored;
+    }
+    EXPECT_TRUE(LoggedContaining("StagmireSelectedWeapon"));
+    Store().SetInt("StagmireSelectedWeapon", c->Weapons().back().ID);
+    EXPECT_EQ(c->SelectedWeapon(), c->Weapons().back().ID);
 }
 
 TEST_F(ProfileTest, RequiredXpsFollowsTheRank) {

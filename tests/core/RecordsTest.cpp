@@ -145,9 +145,10 @@ TEST_F(RecordsTest, UpgradeLevelIsClampedAndDrivesTheSteps) {
         EXPECT_EQ(&w.NextUpgrade(), &w.Upgrades[k.next]) << k.level;
     }
 
-    // A stored level from a longer list of steps never reads past this one.
+    // A stored level from a longer list of steps reads as this weapon's last step.
     Store().SetInt("Weapon_Sniper_1UpgradeLevel", 7);
-    EXPECT_EQ(w.UpgradeStatus(), "Platinum");
+    EXPECT_EQ(w.UpgradeLevel(), 4);
+    EXPECT_EQ(w.UpgradeStatus(), "Diamond");
     EXPECT_EQ(&w.CurrentUpgrade(), &w.Upgrades[4]);
     EXPECT_FALSE(w.HasUpgrade());
 }

@@ -79,6 +79,14 @@ TEST_F(ScreenFaderTest, MidpointWithoutCallbackAndFaderWithoutAnimation) {
     EXPECT_TRUE(ran) << "the cut happens even without the animation";
     EXPECT_EQ(ScreenFader::Instance, bare);
     (void)fader;
+
+    // An animator whose graph could not be loaded plays nothing either.
+    engine::GameObject* go = engine::GameObject::Create("Broken");
+    go->AddComponent<engine::Animator>()->SetController(engine::ControllerPtr{});
+    auto* broken = go->AddComponent<ScreenFader>();
+    ran = false;
+    broken->Fade([&] { ran = true; });
+    EXPECT_TRUE(ran) << "a fade without a graph still reaches its midpoint";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ endif()
 
 function(play_level out_line)
   execute_process(
-    COMMAND "${EXE}" --headless --autoplay --level "${LEVEL}" --profile :memory: --seed "${SEED}" ${weapon_args}
+    COMMAND "${EXE}" --headless --autoplay --verbose --level "${LEVEL}" --profile :memory: --seed "${SEED}" ${weapon_args}
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
     RESULT_VARIABLE status)

@@ -49,6 +49,37 @@ TEST_F(AITest, AnimalWalksBackAndForthBetweenItsSpawnAndStartPoints) {
     ASSERT_TRUE(RunUntil([&] { return Ground(a, {8, 0, -20}) < 0.3f; }, 20.0)) << "and off again";
 }
 
+// Five in a row walk to the far ends of each other's lines, all through the same middle: each
+// goes round the others, none steps into another, and every walk ends at its own point.
+TEST_F(AITest, HerdCrossingItselfReachesItsPointsWithoutOverlapping) {
+    Layout herd;
+    for (int i = 0; i < 5; ++i) {
+        const float x = -6.0f + 3.0f * static_cast<float>(i);
+        Spawn s = TargetAt(x, -28);
+        s.hasStart = true;
+        s.start = {-x, 0.0f, -12.0f};
+        herd.spawns.push_back(s);
+    }
+    Start(herd);
+    const std::vector<AI*> animals = Animals();
+    float closest = 1e9f;  // between two discs
+    const bool done = RunUntil(
+        [&] {
+            for (size_t i = 0; i < animals.size(); ++i)
+                for (size_t j = i + 1; j < animals.size(); ++j)
+                    closest = std::min(closest, Ground(animals[i], animals[j]->transform()->position()) -
+                                                    animals[i]->agent->radius - animals[j]->agent->radius);
+            for (AI* a : animals)
+                if (a->anim->GetInteger("State") != 0) return false;
+            return true;
+        },
+        30.0);
+    EXPECT_TRUE(done) << "every walk ended";
+    EXPECT_GE(closest, -1e-3f);
+    for (size_t i = 0; i < animals.size(); ++i)
+        EXPECT_LT(Ground(animals[i], herd.spawns[i].start), 0.3f) << animals[i]->gameObject()->name;
+}
+
 // ---- Alarms ----
 
 Spawn Runner(float x, float z, EnemyAlert alert, std::vector<engine::Vec3> escape, bool target = true) {
@@ -104,6 +135,7 @@ TEST_P(AIFlightTest, FlightThatEndsFailsTheMissionOnlyForATarget) {
     EXPECT_EQ(controller->IsGameEnd, f.fails);
     if (f.fails) {
         EXPECT_FALSE(controller->IsGameWin);
+        EXPECT_EQ(controller->endReason, EndReason::TargetEscaped);
         Run(2);
         EXPECT_TRUE(Ended()) << "no delay";
     }
@@ -157,6 +189,7 @@ TEST_F(AIChargeTest, ChargeThatReachesThePlayerKillsIt) {
     ASSERT_TRUE(RunUntil([&] { return !PlayerAlive(); }, 15.0));
     EXPECT_TRUE(controller->IsGameEnd);
     EXPECT_FALSE(controller->IsGameWin);
+    EXPECT_EQ(controller->endReason, EndReason::Attacked);
     EXPECT_LT(Ground(charger, {0, 0, 40}), charger->AttackDistance * 0.5f);
 }
 

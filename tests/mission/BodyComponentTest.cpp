@@ -30,8 +30,11 @@ INSTANTIATE_TEST_SUITE_P(BodyZones, BodyZoneTest,
                          ::testing::Values(ZoneHit{50, BodyPart::Head, 0}, ZoneHit{50, BodyPart::Main, 50},
                                            ZoneHit{50, BodyPart::Lungs, 50},
                                            ZoneHit{50, BodyPart::Leg, 57.5f}, ZoneHit{100, BodyPart::Main, 0},
-                                           ZoneHit{100, BodyPart::Lungs, 0},
-                                           ZoneHit{100, BodyPart::Leg, 15}));
+                                           ZoneHit{100, BodyPart::Lungs, 0}, ZoneHit{100, BodyPart::Leg, 15}),
+                         [](const auto& info) {
+                             return PartLabel(info.param.part) +
+                                    std::to_string(static_cast<int>(info.param.damage));
+                         });
 
 TEST_F(BodyComponentTest, SecondLegHitKills) {
     Start({.spawns = {TargetAt(0, -20)}});

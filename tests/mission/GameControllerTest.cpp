@@ -40,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(GameControllerSelections, GameControllerChoiceTest,
                                            Choice{1, 5, 1, 1},   // wraps modulo the mode's count
                                            Choice{2, 1, 0, 1},   // modes wrap too
                                            Choice{0, -1, 0, 2},  // a negative selection wraps, no crash
-                                           Choice{-1, 0, 1, 0}));
+                                           Choice{-1, 0, 1, 0}),
+                         [](const auto& info) {
+                             auto number = [](int n) {
+                                 return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n);
+                             };
+                             return "Mode" + number(info.param.mode) + "Level" + number(info.param.level);
+                         });
 
 // Empty lists must not crash the level choice (a modulo by zero); the content checks reject them.
 TEST_F(GameControllerTest, SceneWithoutModesOrLayoutsStartsWithoutALayout) {
@@ -143,13 +149,17 @@ TEST_P(GameControllerHeadCountTest, HeadRequirementCountsHeadKills) {
     Shoot(AnimalAt(1), k.second);
     ASSERT_TRUE(controller->IsGameEnd);
     EXPECT_EQ(controller->IsGameWin, k.win);
+    EXPECT_EQ(controller->endReason, k.win ? EndReason::Won : EndReason::WrongShot);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameControllerKills, GameControllerHeadCountTest,
                          ::testing::Values(Kills{BodyPart::Main, BodyPart::Main, false},
                                            Kills{BodyPart::Head, BodyPart::Leg, true},
                                            Kills{BodyPart::Main, BodyPart::Head, true},
-                                           Kills{BodyPart::Lungs, BodyPart::Main, false}));
+                                           Kills{BodyPart::Lungs, BodyPart::Main, false}),
+                         [](const auto& info) {
+                             return PartLabel(info.param.first) + "Then" + PartLabel(info.param.second);
+                         });
 
 TEST_F(GameControllerTest, BulletCameraIsGrantedForTheKillThatCompletesTheRequiredTargets) {
     Spawn extra = TargetAt(30, -20);

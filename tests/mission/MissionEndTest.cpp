@@ -107,14 +107,43 @@ TEST_F(MissionEndTest, WinCreditsTheRewardsTwiceAndTheLabelsShowWhatWasCredited)
     EXPECT_FALSE(panel->isHome);
 }
 
-TEST_F(MissionEndTest, ButtonsStayHiddenUntilTheSequenceHasRun) {
+// The whole result is in the profile as soon as the panel starts, so closing the game while the
+// counters run loses nothing and pays nothing twice.
+TEST_F(MissionEndTest, WholeResultIsCreditedBeforeTheCountersRun) {
     Finish(true, 1);
     root->SetActive(true);
+    Run(1);
+    EXPECT_EQ(game->Cash() - cash, 200);
+    EXPECT_EQ(game->Gold() - gold, 10);
+    EXPECT_EQ(game->Xps() - xps, 100);
+    EXPECT_EQ(game->Energy() - energy, 1);
+    EXPECT_EQ(game->Level() - levels, 1);
+    EXPECT_EQ(game->UnlockLevel() - frontier, 1);
     RunSeconds(0.4);
     EXPECT_FALSE(panel->Home->gameObject()->activeSelf());
     EXPECT_FALSE(panel->Next->gameObject()->activeSelf());
     EXPECT_TRUE(panel->winObject->activeSelf());
-    EXPECT_EQ(game->Cash(), cash);  // nothing credited before its counter ran
+    ShowResults();
+    EXPECT_EQ(game->Cash() - cash, 200);  // and nothing more once they have run
+    EXPECT_EQ(game->Level() - levels, 1);
+}
+
+// Balances near the top of an int stop there instead of wrapping round to a negative amount.
+TEST_F(MissionEndTest, CreditsSaturateAtTheLimitOfAnInt) {
+    Store().SetInt("StagmireCash", 2147483600);
+    Store().SetInt("StagmireGold", 2147483640);
+    Store().SetInt("StagmireEnergy", 2147483647);
+    Store().SetInt("StagmireLevel", 2147483647);
+    Store().SetInt("StagmireXps", 2147483000);
+    Store().SetInt("StagmireRank", 2147483647);
+    Finish(true, 3, 1000000, 1000000);
+    ShowResults();
+    EXPECT_EQ(game->Cash(), 2147483647);
+    EXPECT_EQ(game->Gold(), 2147483647);
+    EXPECT_EQ(game->Energy(), 2147483647);
+    EXPECT_EQ(game->Level(), 2147483647);
+    EXPECT_EQ(game->Xps(), 2147483647);
+    EXPECT_EQ(game->Rank(), 2147483647);
 }
 
 TEST_F(MissionEndTest, LossPaysFiveGoldAKillAndOffersTheRetry) {

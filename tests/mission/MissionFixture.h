@@ -312,4 +312,19 @@ inline Spawn TargetAt(float x, float z, BodyPart condition = BodyPart::Main) {
     return s;
 }
 
+// Readable names of body parts for parameterised test names ("Head", "Lungs"...).
+inline std::string PartLabel(BodyPart part) {
+    switch (part) {
+        case BodyPart::Main:
+            return "Body";
+        case BodyPart::Head:
+            return "Head";
+        case BodyPart::Leg:
+            return "Leg";
+        case BodyPart::Lungs:
+            return "Lungs";
+    }
+    return "Part" + std::to_string(static_cast<int>(part));
+}
+
 }  // namespace HX::test

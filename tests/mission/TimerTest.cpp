@@ -47,6 +47,7 @@ TEST_F(TimerTest, RunningOutFailsTheMission) {
     EXPECT_LT(endAt, 32.5);
     EXPECT_TRUE(controller->IsGameEnd);
     EXPECT_FALSE(controller->IsGameWin);
+    EXPECT_EQ(controller->endReason, EndReason::TimeUp);
     RunSeconds(1.45);
     EXPECT_FALSE(Ended());
     RunSeconds(0.1);

@@ -55,6 +55,34 @@ INSTANTIATE_TEST_SUITE_P(Look, LookYawTest,
                                            YawCase{"LeftWithinRange", false, -50.0f, -30.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A fresh drag turns from its first pixel: small corrections through the scope are a few pixels,
+// under the UI's drag threshold, and used to be swallowed.
+TEST_F(LookTest, ANewDragTurnsFromItsFirstPixel) {
+    struct Case {
+        bool aiming;
+        float pixels;    // one motion right, right after the finger went down
+        float rotation;  // the target yaw after it
+    };
+    BuildReady();
+    for (const Case& c : {Case{false, 6.0f, 3.6f}, Case{false, 14.0f, 8.4f}, Case{true, 6.0f, 1.2f},
+                          Case{true, 1.0f, 0.2f}}) {
+        yaw->UpdateOrignalRotation();
+        if (c.aiming) Hold("Aim");
+        engine::Vec2 finger{900.0f, 500.0f};
+        Finger(SDL_FINGERDOWN, finger);
+        Run(1);
+        EXPECT_FALSE(UITouch::isTouch);  // a press alone is not a drag
+        finger.x += c.pixels;
+        Finger(SDL_FINGERMOTION, finger);
+        Run(1);
+        EXPECT_TRUE(UITouch::isTouch);
+        EXPECT_NEAR(yaw->rotationX, c.rotation, 1e-3f) << c.pixels << (c.aiming ? " aiming" : "");
+        Finger(SDL_FINGERUP, finger);
+        Run(1);
+        if (c.aiming) Hold("Aim", false);
+    }
+}
+
 TEST_F(LookTest, StoredYawPastAFullTurnWrapsBackIntoRange) {
     BuildReady();
     yaw->rotationX = 370.0f;

@@ -142,6 +142,7 @@ TEST_F(PlayerMoveTest, DamageMessageHurtsAndDeathLosesTheMission) {
     EXPECT_TRUE(rifle->myanimation->IsPlaying("Test.Hide"));  // the rifle goes down
     EXPECT_TRUE(controller->IsGameEnd);
     EXPECT_FALSE(controller->IsGameWin);
+    EXPECT_EQ(controller->endReason, EndReason::Attacked);
 }
 
 }  // namespace

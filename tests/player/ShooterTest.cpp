@@ -181,10 +181,11 @@ TEST_P(ShooterDataTest, UpgradeStepSetsTheRifle) {
     EXPECT_EQ(rifle->totalAmmo, 20);  // the selector counted the scene's clip when the rifle first found it
 }
 
-// A selected weapon without a record keeps the scene's numbers; the thermal budget is set anyway.
+// A stored weapon the game data no longer has plays as the first weapon, not with the scene's
+// own numbers (a 20-round clip no rifle has).
 INSTANTIATE_TEST_SUITE_P(Shooter, ShooterDataTest,
                          ::testing::Values(DataCase{"ClipTruncated", 2, 7.9f, 7, 120.0f, 8.0f},
-                                           DataCase{"NoRecord", 5, 7.9f, 20, 50.0f, 20.0f}),
+                                           DataCase{"NoRecordPlaysTheFirstWeapon", 5, 7.9f, 7, 120.0f, 8.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -69,7 +69,8 @@ struct Fixture {
         deer.line = 9;
         level.Enemies.push_back(deer);
         ModeData mode;
-        mode.file = "mode0.xml";
+        mode.file = "levels/mode0.xml";
+        mode.line = 2;
         mode.Levels.push_back(level);
         content.modes.push_back(mode);
         data.Environments.resize(1);
@@ -111,11 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
                   f.content.modes[0].Levels.clear();
                   f.data.Modes[0].Levels.clear();
               },
-              "mode0.xml: the mode has no levels"},
+              "levels/mode0.xml:2: the mode has no levels"},
         Fault{"MissingModeFile", [](Fixture& f) { f.data.Modes.push_back(f.data.Modes[0]); },
-              "1 mode files for 2 modes"},
+              "levels/mode1.xml: missing; GameFile has 2 modes"},
+        Fault{"RewardTooLarge", [](Fixture& f) { f.level().CashReward = 2000000000; },
+              "CashReward 2000000000 must be 0 to 1000000"},
+        Fault{"XpTooLarge", [](Fixture& f) { f.level().LevelXp = 1000001; }, "LevelXp 1000001 must be 0 to"},
+        Fault{"NegativeTimeLimit", [](Fixture& f) { f.level().LevelTime = -1; },
+              "LevelTime -1 s must be 0 (no limit) or more"},
         Fault{"CardDiffers", [](Fixture& f) { f.data.Modes[0].Levels[0].Card = 1; },
-              "mode0.xml:5: level 0 'Dawn': Card Deer differs from GameFile's Bear"},
+              "levels/mode0.xml:5: level 0 'Dawn': Card Deer differs from GameFile's Bear"},
         Fault{"NoRequiredTarget", [](Fixture& f) { f.deer().role = SpawnRole::Extra; }, "no required target"},
         Fault{"FleeingTargetWithoutRoute", [](Fixture& f) { f.deer().escape.clear(); },
               "needs escape points"},
@@ -145,6 +151,32 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "2 Deer asked for but the model list holds 1 and no template"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST(GamePlayLevelFiles, AKindGivenTwiceIsRefusedWithBothLines) {
+    const std::string xml =
+        "<Animals><Kinds>\n<Kind><Type>Deer</Type></Kind>\n<Kind><Type>Bear</Type></Kind>\n"
+        "<Kind><Type>Deer</Type><WalkSpeed>9</WalkSpeed></Kind>\n</Kinds></Animals>";
+    AnimalContent animals;
+    std::string error;
+    EXPECT_FALSE(ParseAnimalContent(xml, "animals.xml", animals, error));
+    EXPECT_NE(error.find("animals.xml:4: Kind Deer is given twice: here and at line 2"), std::string::npos)
+        << error;
+}
+
+TEST(GamePlayLevelFiles, AnEmptyModeIsNamedWithItsLine) {
+    ModeData mode;
+    std::string error;
+    ASSERT_TRUE(ParseModeData("<?xml version=\"1.0\"?>\n<Mode>\n</Mode>", "levels/mode0.xml", mode, error))
+        << error;
+    LevelContent content;
+    content.modes.push_back(mode);
+    HX::GameData data;
+    data.Modes.resize(1);
+    bool found = false;
+    for (const std::string& p : ValidateLevelContent(content, data, FlatMaps()))
+        found = found || p == "levels/mode0.xml:2: the mode has no levels";
+    EXPECT_TRUE(found);
+}
 
 TEST(GamePlayLevelFiles, BadValuesAreNamedWithFileAndLine) {
     struct Case {

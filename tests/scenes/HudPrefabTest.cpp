@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/ControllerFixture.h"
 #include "menu/UIDetail.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
+#include "mission/LevelManager.h"
+#include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
@@ -18,6 +21,7 @@
 #include "platform/render/Screen.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -71,6 +75,18 @@ class HudPrefabTest : public HX::test::ControllerTest {
         Run(3);
     }
     engine::GameObject* Named(const char* name) const { return engine::GameObject::Find(name); }
+
+    // Every character of the label has a place in its box (a line that does not fit is dropped).
+    static bool Fits(const engine::ui::Text* label) {
+        size_t visible = 0;
+        for (const char c : label->text)
+            visible += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != ' ' && c != '\n';
+        return label->Layout().glyphs.size() == visible;
+    }
+    engine::ui::Text* TextOf(const char* name) const {
+        engine::GameObject* go = Named(name);
+        return go ? go->GetComponent<engine::ui::Text>() : nullptr;
+    }
 
     HX::Controller* game = nullptr;
     HX::GameController* mission = nullptr;
@@ -127,6 +143,92 @@ TEST_F(HudPrefabTest, PlayThenThumbControlsHoldTheNamedButtons) {
         EXPECT_FALSE(engine::Input::GetButton(button)) << control;
     }
 }
+
+// The intro's reward box: blank and folded until the briefing has typed, then both amounts pop in.
+TEST_F(HudPrefabTest, IntroRewardAmountsPopInAfterTheBriefing) {
+    HX::StartCamera* intro = mission->startCamera.get();
+    ASSERT_NE(intro, nullptr);
+    engine::ui::Text* cash = intro->cashReward.get();
+    engine::ui::Text* xp = intro->goldReward.get();
+    ASSERT_TRUE(cash && xp);
+    const HX::LevelManager* level = mission->currentLevel.get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(cash->transform()->localScale().x, 0.0f);  // still typing
+    const double typing = (intro->Title().size() + intro->Message().size()) * HX::StartCamera::kTypingSeconds;
+    Run(static_cast<int>(typing * 60.0) * 2 + 60);  // at most a character a frame
+    EXPECT_EQ(cash->text, std::to_string(level->CashReward));
+    EXPECT_EQ(xp->text, std::to_string(level->LevelXp));
+    for (engine::ui::Text* label : {cash, xp}) {
+        EXPECT_NEAR(label->transform()->localScale().x, std::sin(1.0f), 0.1f) << label->gameObject()->name;
+        EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+        // Drawn, not dropped: every digit has a place in the label's box.
+        EXPECT_EQ(label->Layout().glyphs.size(), label->text.size()) << label->gameObject()->name;
+    }
+    EXPECT_EQ(ui->current, Name::Start);
+}
+
+// The results panel as the HUD builds it: the reason of a loss in one line, the win bonus named
+// when a win doubles the rows, the rows highlighted alike, and the shot summary under them.
+struct ResultCase {
+    const char* name;
+    bool win;
+    HX::EndReason reason;
+    const char* line;     // the line under the banner
+    const char* summary;  // the shot summary
+};
+
+class HudResultsTest : public HudPrefabTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(HudResultsTest, ResultsSayWhyAndSummariseTheShots) {
+    const ResultCase c = GetParam();
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    mission->shotsFired = 3;
+    mission->shotsHit = 2;
+    mission->enemiesKilled = 1;
+    if (c.win) {
+        mission->hasDecisiveShot = true;
+        mission->decisivePart = HX::BodyPart::Head;
+        mission->decisiveDistance = 86.6f;
+    }
+    mission->OnGameEnd(0.0f, c.win, c.reason);
+    for (int i = 0; i < 600 && ui->current != Name::End; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::End);
+    engine::GameObject* panel = Named("Results");
+    ASSERT_NE(panel, nullptr);
+    HX::MissionEnd* results = panel->GetComponent<HX::MissionEnd>();
+    engine::GameObject* home = results->Home->gameObject();
+    Run(2);  // the panel's sequence starts by hiding its buttons
+    for (int i = 0; i < 1200 && !home->activeInHierarchy(); ++i) Run(1);
+    ASSERT_TRUE(home->activeInHierarchy());
+
+    engine::ui::Text* reason = results->failReason.get();
+    engine::GameObject* bonus = results->winBonus.get();
+    engine::ui::Text* summary = results->shotSummary.get();
+    ASSERT_TRUE(reason && bonus && summary);
+    EXPECT_EQ(bonus->activeSelf(), c.win);
+    engine::ui::Text* line = c.win ? bonus->GetComponent<engine::ui::Text>() : reason;
+    EXPECT_EQ(line->text, c.line);
+    EXPECT_EQ(summary->text, c.summary);
+    // Highlighted alike: all three rows on a win, none on a loss.
+    for (const auto& highlight :
+         {results->huntRewardEffect, results->bonusRewardEffect, results->lungRewardEffect})
+        EXPECT_EQ(highlight->activeSelf(), c.win) << highlight->name;
+    for (const engine::ui::Text* label : {line, summary, results->description.get()})
+        EXPECT_TRUE(Fits(label)) << label->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, HudResultsTest,
+                         ::testing::Values(ResultCase{"Won", true, HX::EndReason::Won, "WIN BONUS \u00D72",
+                                                      "HEAD SHOT, 87 m  |  3 shots, 2 hits"},
+                                           ResultCase{"TimeUp", false, HX::EndReason::TimeUp, "Time's up",
+                                                      "3 shots, 2 hits"},
+                                           ResultCase{"TargetEscaped", false, HX::EndReason::TargetEscaped,
+                                                      "The target got away", "3 shots, 2 hits"},
+                                           ResultCase{"Attacked", false, HX::EndReason::Attacked,
+                                                      "You were attacked", "3 shots, 2 hits"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HudPrefabTest, CancelPausesAndResumes) {
     Tap(Named("Play"));

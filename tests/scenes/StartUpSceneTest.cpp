@@ -103,6 +103,23 @@ TEST_F(StartUpSceneTest, ConsentLeadsThroughTheMapIntoTheGameplayScene) {
     EXPECT_NE(HX::Controller::Instance, nullptr);
 }
 
+// On a desktop the panel speaks of clicking, and its link opens the page named in the game's
+// addresses file.
+TEST_F(StartUpSceneTest, ConsentPanelSpeaksOfTheDesktopAndLinksThePolicyPage) {
+    engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
+    engine::FrameLoop::Run(2);
+    engine::GameObject* body = engine::GameObject::Find("Body");
+    ASSERT_NE(body, nullptr);
+    const std::string text = body->GetComponent<engine::ui::Text>()->text;
+    EXPECT_NE(text.find("By clicking ACCEPT"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tap"), std::string::npos) << text;
+    engine::ui::Button* link = FindButton("PrivacyPolicyLink");
+    ASSERT_NE(link, nullptr);
+    link->Press();
+    EXPECT_EQ(engine::Application::Instance().LastOpenedURL(), "https://stagmire.example/privacy-policy");
+    EXPECT_EQ(scenes::PrivacyPolicyAddress(), "https://stagmire.example/privacy-policy");
+}
+
 TEST_F(StartUpSceneTest, RestartBringsAFreshGameplaySceneAndKeepsTheMap) {
     engine::KeyValueStore::Profile().SetString("PPAccepted", "Yes");
     engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);

@@ -504,7 +504,9 @@ TEST_F(InventoryScreen, SlotsFollowTheListAndAStoredWeaponNoWeaponHasShowsTheFal
     EXPECT_TRUE(ui->WeaponList[0]->GetChild(0)->gameObject()->activeSelf());
     EXPECT_EQ(model->currentModel->gameObject()->name, "Model2");
     EXPECT_EQ(model->currentModel->gameObject()->GetComponent<WeaponComponent>()->tempIndex, 0);
-    EXPECT_TRUE(Logged("weapon screen: no weapon 12; showing 2 (Fieldcraft .243)"));
+    // The profile read already repairs the stored id to the first weapon, and says so.
+    EXPECT_TRUE(Logged("profile key 'StagmireSelectedWeapon': stored value 12 (no weapon of the game data has "
+                       "this id) is out of range; using 2"));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "platform/app/Paths.h"
+#include "platform/res/FileRead.h"
 #include "platform/text/Log.h"
 
 namespace engine {
@@ -44,10 +44,24 @@ namespace {
 struct Parser {
     std::string source;
     std::string error;
+    std::string_view text;  // the document, for line numbers
+    pugi::xml_node at;      // the element being read; its line goes into a message
 
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = source + ": " + where + ": " + what;
+    int LineAt(ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        const size_t end = std::min(static_cast<size_t>(offset), text.size());
+        return 1 +
+               static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
+    }
+
+    bool FailAt(int line, const std::string& where, const std::string& what) {
+        if (error.empty())
+            error =
+                source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + where + ": " + what;
         return false;
+    }
+    bool Fail(const std::string& where, const std::string& what) {
+        return FailAt(at ? LineAt(at.offset_debug()) : 0, where, what);
     }
 
     // A number attribute; absent gives the fallback, text that is no number is an error.
@@ -87,6 +101,7 @@ struct Parser {
     bool Parameters(const pugi::xml_node& node, AnimatorController& c) {
         for (pugi::xml_node p : node.children()) {
             if (p.type() != pugi::node_element) continue;
+            at = p;
             const std::string kind = p.name();
             AnimatorParameter param;
             param.name = p.attribute("name").value();
@@ -119,6 +134,7 @@ struct Parser {
 
     bool Condition(const pugi::xml_node& node, const AnimatorController& c, AnimatorTransition& t,
                    const std::string& where) {
+        at = node;
         const std::string paramName = node.attribute("param").value();
         const int index = c.FindParameter(AnimatorHash(paramName));
         if (index < 0) return Fail(where, "condition on unknown parameter '" + paramName + "'");
@@ -159,10 +175,12 @@ struct Parser {
     }
 
     bool Layer(const pugi::xml_node& node, const AnimatorController& c, AnimatorLayer& layer) {
+        at = node;
         layer.name = node.attribute("name").as_string("Base");
         const std::string lw = "layer '" + layer.name + "'";
         if (!Number(node, "weight", 1.0f, layer.weight, lw)) return false;
         for (pugi::xml_node s : node.children("state")) {
+            at = s;
             AnimatorState state;
             state.name = s.attribute("name").value();
             const std::string where = "state '" + state.name + "'";
@@ -184,6 +202,7 @@ struct Parser {
                 state.loop = l;
             }
             for (pugi::xml_node e : s.children("event")) {
+                at = e;
                 AnimationEvent ev;
                 ev.function = e.attribute("function").value();
                 if (ev.function.empty()) return Fail(where, "an <event> has no function");
@@ -199,6 +218,7 @@ struct Parser {
             }
             layer.states.push_back(std::move(state));
         }
+        at = node;
         if (layer.states.empty()) return Fail(lw, "has no states");
         const std::string def = node.attribute("default").value();
         layer.defaultState = def.empty() ? 0 : layer.FindState(def);
@@ -206,6 +226,7 @@ struct Parser {
 
         std::vector<AnimatorTransition> any, own;
         for (pugi::xml_node tn : node.children("transition")) {
+            at = tn;
             const std::string from = tn.attribute("from").value();
             const std::string to = tn.attribute("to").value();
             const std::string where = "transition " + from + " -> " + to;
@@ -216,6 +237,7 @@ struct Parser {
             if (t.to < 0) return Fail(where, "unknown state '" + to + "'");
             for (pugi::xml_node w : tn.children("when"))
                 if (!Condition(w, c, t, where)) return false;
+            at = tn;
             if (tn.attribute("exitTime")) {
                 float e = 0.0f;
                 if (!Number(tn, "exitTime", 0.0f, e, where)) return false;
@@ -241,7 +263,7 @@ struct Parser {
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view xml,
                                                               std::string_view sourceName,
                                                               std::string* error) {
-    Parser p{std::string(sourceName), {}};
+    Parser p{std::string(sourceName), {}, xml, {}};
     auto fail = [&]() -> std::shared_ptr<AnimatorController> {
         if (error) *error = p.error;
         return nullptr;
@@ -249,15 +271,17 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view x
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
-        p.Fail("offset " + std::to_string(parsed.offset),
-               std::string("not well-formed XML: ") + parsed.description());
+        p.FailAt(p.LineAt(parsed.offset), "document",
+                 std::string("not well-formed XML: ") + parsed.description());
         return fail();
     }
     pugi::xml_node root = doc.child("animator");
     if (!root) {
+        p.at = doc.document_element();
         p.Fail("document", "the root element is not <animator>");
         return fail();
     }
+    p.at = root;
     auto c = std::make_shared<AnimatorController>();
     c->name = root.attribute("name").value();
     if (c->name.empty()) {
@@ -278,14 +302,9 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view x
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    std::string text;
+    if (!ReadFileText(path, text, error)) return nullptr;
+    return Parse(text, path, error);
 }
 
 namespace {
@@ -337,6 +356,35 @@ void AnimatorControllers::SetDirectory(std::string directory) {
     cache.directory = std::move(directory);
     cache.loaded.clear();
     cache.failed.clear();
+}
+
+bool AnimatorControllers::LoadAll(std::string& error) {
+    ControllerCache& cache = Cache();
+    const std::string dir = cache.directory.empty() ? Paths::ContentDir() + "/animators" : cache.directory;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".xml") files.push_back(entry.path());
+    if (ec) {
+        error = dir + ": cannot be listed: " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    std::string problems;
+    for (const std::filesystem::path& file : files) {
+        const std::string name = file.stem().string();
+        if (cache.loaded.count(name)) continue;
+        std::string why;
+        auto controller = AnimatorController::Load(file.string(), &why);
+        if (controller && controller->name != name)
+            why = file.string() + ": the animator is named '" + controller->name + "', not '" + name + "'";
+        else if (controller)
+            cache.loaded[name] = std::move(controller);
+        if (!why.empty()) problems += (problems.empty() ? "" : "\n") + why;
+    }
+    if (problems.empty()) return true;
+    error = problems;
+    return false;
 }
 
 void AnimatorControllers::Clear() {

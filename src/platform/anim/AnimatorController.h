@@ -121,6 +121,9 @@ class AnimatorControllers {
     static void Register(std::shared_ptr<const AnimatorController> controller);
     static void SetDirectory(std::string directory);  // default: <content>/animators
     static void Clear();
+    // Loads every controller file of the directory now (start-up checks them all, so a broken one
+    // is reported before a scene needs it). False with one line per bad file in `error`.
+    static bool LoadAll(std::string& error);
 };
 
 }  // namespace engine

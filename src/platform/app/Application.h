@@ -10,8 +10,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+union SDL_Event;
 
 namespace engine {
+
+// The device the game is built for: a phone is played by touch ("tap"), a desktop with a mouse
+// and keyboard ("click", key hints).
+#if defined(__ANDROID__)
+inline constexpr bool kTouchFirst = true;
+#else
+inline constexpr bool kTouchFirst = false;
+#endif
 
 enum class InternetReachability { NotReachable, ViaCarrier, ViaLocalArea };
 
@@ -24,10 +35,14 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Records the address and, in windowed runs only, hands it to SDL_OpenURL (which starts the
-    // desktop's opener directly, no shell). Headless runs only record it. Empty addresses are
-    // ignored.
-    void OpenURL(const std::string& url);
+    // Opens a web page: only http:// and https:// addresses without control bytes are taken
+    // (anything else is refused with a warning and returns false). The address is recorded and,
+    // in windowed runs only, handed as one argument to the desktop's opener, started directly
+    // (no shell). Headless runs only record it. Empty addresses are ignored.
+    bool OpenURL(const std::string& url);
+    static bool IsWebAddress(const std::string& url);
+    // The program and leading arguments the address is appended to; default {"xdg-open"}.
+    void SetOpener(std::vector<std::string> command);
     std::string LastOpenedURL() const;
     int OpenedURLCount() const;
 
@@ -55,6 +70,7 @@ class Application {
     void ShowToast(const std::string& text);
     std::string LastToast() const;
     int ToastCount() const;  // grows with every toast, so the HUD sees repeats of the same text
+    std::vector<std::string> Toasts() const;  // every toast of the run, oldest first (the last 64)
 
     // kNeverSleep disables the screen saver while SDL video runs; other values give it back.
     void SetScreenSleepTimeout(int timeout);
@@ -66,6 +82,11 @@ class Application {
     bool IsPaused() const;
     int AddPauseListener(std::function<void(bool paused)> listener);
     void RemovePauseListener(int id);
+    // The window runner hands every SDL event here: minimise and restore, and the system's
+    // background and foreground events, pause and resume the app. Focus changes do not.
+    void HandleSdlEvent(const SDL_Event& event);
+    int PauseCount() const;   // changes to paused so far
+    int ResumeCount() const;  // changes back
 
     // Back to the defaults (tests).
     void Reset();
@@ -78,6 +99,7 @@ class Application {
     std::string lastURL_;
     int urlCount_ = 0;
     bool windowed_ = false;
+    std::vector<std::string> opener_{"xdg-open"};
     std::atomic<bool> quit_{false};
     std::string identifier_ = "com.stagmire.hunt";
     InternetReachability reachability_ = InternetReachability::ViaLocalArea;
@@ -86,8 +108,11 @@ class Application {
     std::optional<int> memoryOverride_;
     std::string lastToast_;
     int toastCount_ = 0;
+    std::vector<std::string> toasts_;
     int sleepTimeout_ = kSystemSleepSetting;
     bool paused_ = false;
+    int pauses_ = 0;
+    int resumes_ = 0;
     int nextListener_ = 1;
     std::map<int, std::function<void(bool)>> pauseListeners_;
 };

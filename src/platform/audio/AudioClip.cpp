@@ -15,22 +15,33 @@
 
 namespace engine {
 
+std::vector<int16_t> AudioClip::ToPcm(const std::vector<float>& samples) {
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float s = samples[i];
+        out[i] = s != s ? static_cast<int16_t>(kFullScale)
+                        : static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * kFullScale));
+    }
+    return out;
+}
+
 float AudioClip::Peak() const {
-    float p = 0.0f;
-    for (float s : samples) p = std::max(p, std::abs(s));
-    return p;
+    int p = 0;
+    for (int16_t s : pcm) p = std::max(p, std::abs(static_cast<int>(s)));
+    return static_cast<float>(std::min(p, 32767)) / kFullScale;
 }
 
 float AudioClip::Rms() const {
-    if (samples.empty()) return 0.0f;
+    if (pcm.empty()) return 0.0f;
     double sum = 0.0;
-    for (float s : samples) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+    for (int16_t s : pcm) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(pcm.size())) / kFullScale);
 }
 
 size_t AudioClip::ClippedSamples() const {
-    return static_cast<size_t>(
-        std::count_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) >= 0.999f; }));
+    constexpr int kClip = static_cast<int>(0.999f * kFullScale);
+    return static_cast<size_t>(std::count_if(
+        pcm.begin(), pcm.end(), [](int16_t s) { return std::abs(static_cast<int>(s)) >= kClip; }));
 }
 
 namespace {
@@ -59,10 +70,11 @@ std::shared_ptr<AudioClip> LoadOgg(const std::string& path, std::string* error) 
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = rate;
     clip->channels = std::min(channels, 2);
-    clip->samples.resize(static_cast<size_t>(frames) * clip->channels);
+    clip->pcm.resize(static_cast<size_t>(frames) * clip->channels);
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < clip->channels; ++c)
-            clip->samples[static_cast<size_t>(f) * clip->channels + c] = data[f * channels + c] / 32768.0f;
+            clip->pcm[static_cast<size_t>(f) * clip->channels + c] =
+                static_cast<int16_t>(std::max<int>(data[f * channels + c], -32767));
     std::free(data);
     if (clip->sampleRate <= 0 || clip->channels <= 0) {
         Fail(error, path + ": Ogg Vorbis file without sound");
@@ -79,10 +91,10 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string* error) 
         Fail(error, path + ": not a readable WAV file (" + SDL_GetError() + ")");
         return nullptr;
     }
-    // Convert whatever it holds to float, keeping rate and (up to two) channels.
+    // Convert whatever it holds to 16 bits, keeping rate and (up to two) channels.
     const int channels = std::clamp(static_cast<int>(spec.channels), 1, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels, spec.freq) <
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq) <
         0) {
         SDL_FreeWAV(buffer);
         Fail(error, path + ": unsupported WAV sample format");
@@ -101,8 +113,8 @@ std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string* error) 
     auto clip = std::make_shared<AudioClip>();
     clip->sampleRate = spec.freq;
     clip->channels = channels;
-    clip->samples.resize(static_cast<size_t>(bytes) / sizeof(float));
-    std::memcpy(clip->samples.data(), work.data(), clip->samples.size() * sizeof(float));
+    clip->pcm.resize(static_cast<size_t>(bytes) / sizeof(int16_t));
+    std::memcpy(clip->pcm.data(), work.data(), clip->pcm.size() * sizeof(int16_t));
     return clip;
 }
 
@@ -132,7 +144,7 @@ bool AudioClip::WriteWav(const std::string& path, std::string* error) const {
     if (channels < 1 || sampleRate <= 0) return Fail(error, path + ": clip '" + name + "' has no format");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return Fail(error, path + ": cannot be written");
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     Put32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
@@ -145,10 +157,7 @@ bool AudioClip::WriteWav(const std::string& path, std::string* error) const {
     Put16(f, 16);
     std::fwrite("data", 1, 4, f);
     Put32(f, dataBytes);
-    for (float s : samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f);
-        Put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
-    }
+    for (int16_t s : pcm) Put16(f, static_cast<uint16_t>(s));
     const bool ok = std::fclose(f) == 0;
     return ok || Fail(error, path + ": write failed");
 }

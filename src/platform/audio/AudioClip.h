@@ -1,8 +1,9 @@
 #pragma once
-// A sound in memory: 32-bit float samples, interleaved when stereo. Clips are made in code (the
-// sound bank synthesises the game's sounds) or read from WAV and Ogg Vorbis files. Shared and
-// immutable once made.
+// A sound in memory: 16-bit samples, interleaved when stereo. Clips are made in code (the sound
+// bank synthesises the game's sounds) or read from WAV and Ogg Vorbis files. Shared and immutable
+// once made.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,21 +12,28 @@ namespace engine {
 
 class AudioClip {
   public:
+    static constexpr float kFullScale = 32767.0f;
+
     std::string name;
-    int sampleRate = 44100;      // frames per second
-    int channels = 1;            // 1 or 2
-    std::vector<float> samples;  // -1 .. 1, frames x channels
+    int sampleRate = 44100;    // frames per second
+    int channels = 1;          // 1 or 2
+    std::vector<int16_t> pcm;  // frames x channels, full scale at +-kFullScale
 
     AudioClip() = default;
-    AudioClip(std::string clipName, int rate, int channelCount, std::vector<float> data)
-        : name(std::move(clipName)), sampleRate(rate), channels(channelCount), samples(std::move(data)) {}
+    AudioClip(std::string clipName, int rate, int channelCount, std::vector<int16_t> data)
+        : name(std::move(clipName)), sampleRate(rate), channels(channelCount), pcm(std::move(data)) {}
+    // From samples in -1 .. 1, rounded to 16 bits (what lies outside is clipped; NaN counts as
+    // full scale, so that ClippedSamples shows it).
+    AudioClip(std::string clipName, int rate, int channelCount, const std::vector<float>& samples)
+        : name(std::move(clipName)), sampleRate(rate), channels(channelCount), pcm(ToPcm(samples)) {}
+    static std::vector<int16_t> ToPcm(const std::vector<float>& samples);
 
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t frames() const { return channels > 0 ? pcm.size() / static_cast<size_t>(channels) : 0; }
     double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
-    // The sample of a channel at a frame; 0 outside the clip.
+    // The sample of a channel at a frame, -1 .. 1; 0 outside the clip.
     float At(size_t frame, int channel = 0) const {
         const size_t i = frame * static_cast<size_t>(channels) + static_cast<size_t>(channel);
-        return i < samples.size() ? samples[i] : 0.0f;
+        return i < pcm.size() ? static_cast<float>(pcm[i]) * (1.0f / kFullScale) : 0.0f;
     }
 
     // Measurements for checks and tools.

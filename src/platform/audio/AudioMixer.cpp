@@ -35,12 +35,20 @@ struct Mixer {
     uint32_t nextId = 0;
     float groups[2] = {1.0f, 1.0f};
     float master = 1.0f;
+    bool allPaused = false;
     bool device = false;
     int deviceRate = 44100;
     SDL_AudioFormat deviceFormat = AUDIO_S16SYS;
     int deviceChannels = 2;
     std::vector<float> scratch;  // audio thread
-    FrameHook hook{FramePhase::EndOfFrame, [](double dt) { AudioMixer::Advance(dt); }};
+    float limiterGain = 1.0f;    // the master bus's gain reduction now (1: none)
+    // Runs in paused frames too: it is what holds the voices while the frame loop is paused.
+    FrameHook hook{FramePhase::EndOfFrame,
+                   [](double dt) {
+                       AudioMixer::PauseAll(FrameLoop::Paused());
+                       AudioMixer::Advance(dt);
+                   },
+                   0, true};
 
     static Mixer& Get() {
         static auto* m = new Mixer();  // never destroyed: the audio thread may still call in at exit
@@ -58,6 +66,24 @@ float Clamp01(float v) {
 }
 
 void DeviceCallback(void*, Uint8* stream, int len);
+
+// The master bus's limiter. A shot at full scale over music and ambience adds up past full scale;
+// the device would square off the peaks (a crackle at every shot). The gain drops at once to what
+// keeps the loudest channel at the ceiling, and comes back with a time constant of kRelease, so
+// a mix that never reaches the ceiling passes unchanged.
+constexpr float kCeiling = 0.97f;  // about -0.3 dBFS
+constexpr double kRelease = 0.15;  // seconds
+
+void Limit(float* out, int frames, int sampleRate, float& gain) {
+    const float back = static_cast<float>(std::exp(-1.0 / (kRelease * sampleRate)));
+    for (int i = 0; i < frames; ++i) {
+        const float peak = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
+        const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain = need < gain ? need : need + (gain - need) * back;
+        out[2 * i] *= gain;
+        out[2 * i + 1] *= gain;
+    }
+}
 
 }  // namespace
 
@@ -133,6 +159,7 @@ void AudioMixer::StopAll() {
     Mixer& m = Mixer::Get();
     std::lock_guard lock(m.mutex);
     m.voices.clear();
+    m.limiterGain = 1.0f;
 }
 
 void AudioMixer::SetGroupVolume(AudioGroup group, float volume) {
@@ -159,10 +186,23 @@ float AudioMixer::MasterVolume() {
     return m.master;
 }
 
+void AudioMixer::PauseAll(bool paused) {
+    Mixer& m = Mixer::Get();
+    std::lock_guard lock(m.mutex);
+    m.allPaused = paused;
+}
+
+bool AudioMixer::AllPaused() {
+    Mixer& m = Mixer::Get();
+    std::lock_guard lock(m.mutex);
+    return m.allPaused;
+}
+
 void AudioMixer::Advance(double realSeconds) {
     if (realSeconds <= 0.0) return;
     Mixer& m = Mixer::Get();
     std::lock_guard lock(m.mutex);
+    if (m.allPaused) return;
     for (auto& v : m.voices) {
         if (v.paused) continue;
         v.played += realSeconds;
@@ -183,6 +223,7 @@ void AudioMixer::Render(float* out, int frames, int sampleRate) {
     if (sampleRate <= 0) return;
     Mixer& m = Mixer::Get();
     std::lock_guard lock(m.mutex);
+    if (m.allPaused) return;  // silence; every voice resumes where it was
     for (auto& v : m.voices) {
         if (v.paused || v.renderedToEnd) continue;
         const AudioClip& clip = *v.clip;
@@ -222,6 +263,7 @@ void AudioMixer::Render(float* out, int frames, int sampleRate) {
         v.lastLeft = left;
         v.lastRight = right;
     }
+    Limit(out, frames, sampleRate, m.limiterGain);
 }
 
 std::vector<VoiceInfo> AudioMixer::Voices() {

@@ -6,7 +6,8 @@
 // backend, headless runs and tests) nothing is heard and everything else behaves the same.
 //
 // Levels: a voice's gain x its group's volume x the master volume. Groups: Music (music and
-// ambience loops) and Effects (everything else).
+// ambience loops) and Effects (everything else). A limiter on the master bus keeps the sum below
+// full scale.
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,10 @@ class AudioMixer {
     static double Time(uint32_t voice);  // seconds into its clip; 0 when not active
     static void SetTime(uint32_t voice, double seconds);
     static void StopAll();
+    // Holds every voice where it is, and silences the device, without touching each voice's own
+    // pause. The frame loop's paused frames (an ad on screen, the app in the background) use it.
+    static void PauseAll(bool paused);
+    static bool AllPaused();
 
     static void SetGroupVolume(AudioGroup group, float volume);  // 0 .. 1
     static float GroupVolume(AudioGroup group);
@@ -57,7 +62,8 @@ class AudioMixer {
     // Moves every voice on by `realSeconds`; ended ones go. The frame loop calls it.
     static void Advance(double realSeconds);
     // Mixes `frames` stereo frames at `sampleRate` into `out` (interleaved, overwritten). The
-    // audio thread calls it; tests call it to hear what would be heard.
+    // audio thread calls it; tests call it to hear what would be heard. The master bus's limiter
+    // runs here, so no sample leaves above 0.97 of full scale.
     static void Render(float* out, int frames, int sampleRate);
     static std::vector<VoiceInfo> Voices();
     static int VoiceCount();

@@ -1,20 +1,109 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <thread>
 
+#include <unistd.h>
+
+#include "platform/app/Paths.h"
 #include "platform/text/Log.h"
 
 namespace engine {
 
 namespace {
 
+// Bump when the synthesiser (Synth.cpp, Synth.inl, AudioClip::ToPcm) changes what it makes.
+constexpr const char* kSynthVersion = "synth-1";
+constexpr char kMagic[8] = {'S', 'M', 'S', 'N', 'D', '1', 0, 0};
+
+struct CacheHeader {
+    char magic[8];
+    uint32_t sampleRate;
+    uint32_t channels;
+    uint64_t samples;
+};
+
+uint64_t Fnv(uint64_t h, std::string_view s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+AudioClipPtr Synthesise(const SoundRecipe& r) {
+    synth::Buffer b = r.make();
+    return std::make_shared<AudioClip>(r.name, b.rate, 1, b.data);
+}
+
+// A kept clip; null when the file is missing, and a warning as well when it is damaged.
+AudioClipPtr ReadCached(const std::string& path, const std::string& name) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    CacheHeader h{};
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const bool sane = in.read(reinterpret_cast<char*>(&h), sizeof h) && !ec &&
+                      std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.sampleRate > 0 &&
+                      h.sampleRate <= 192000 && (h.channels == 1 || h.channels == 2) &&
+                      size == sizeof h + h.samples * sizeof(int16_t);
+    std::vector<int16_t> pcm;
+    if (sane) {
+        pcm.resize(h.samples);
+        if (in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2)))
+            return std::make_shared<AudioClip>(name, static_cast<int>(h.sampleRate),
+                                               static_cast<int>(h.channels), std::move(pcm));
+    }
+    Log::Warning("sound cache '" + path + "' is damaged; making the sound again");
+    return nullptr;
+}
+
+void WriteCached(const std::string& path, const AudioClip& clip) {
+    const std::vector<int16_t>& pcm = clip.pcm;
+    const std::filesystem::path p(path);
+    if (!Paths::MakeDirs(p.parent_path().string())) return;
+    // Written aside and renamed, so that another run never reads half a file.
+    const std::string temp = path + ".part" + std::to_string(getpid()) + "-" +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        CacheHeader h{};
+        std::memcpy(h.magic, kMagic, sizeof kMagic);
+        h.sampleRate = static_cast<uint32_t>(clip.sampleRate);
+        h.channels = static_cast<uint32_t>(clip.channels);
+        h.samples = pcm.size();
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            Log::Warning("sound cache '" + path + "' could not be written; the sound is made again next run");
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
 struct Bank {
     std::vector<SoundRecipe> recipes;
     std::map<std::string, AudioClipPtr, std::less<>> made;
     std::vector<std::string> reported;
+    std::string cacheDir, recipesVersion;
+    std::deque<std::string> queue;    // for the worker
+    std::vector<std::string> making;  // being made now, by the worker or a caller
+    uint64_t generation = 0;          // bumped when recipes change or clips are forgotten
+    bool workerRunning = false;
     std::mutex mutex;
+    std::condition_variable changed;
 
     static Bank& Get() {
         static auto* b = new Bank();
@@ -25,6 +114,48 @@ struct Bank {
             if (r.name == name) return &r;
         return nullptr;
     }
+    std::string FileFor(std::string_view name) const {
+        if (cacheDir.empty()) return {};
+        uint64_t key = Fnv(Fnv(Fnv(1469598103934665603ull, name), recipesVersion), kSynthVersion);
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+        return cacheDir + "/" + std::string(name) + "-" + hex + ".pcm";
+    }
+    bool Making(std::string_view name) const {
+        return std::find(making.begin(), making.end(), name) != making.end();
+    }
+
+    // Makes (or reads) one clip with the lock released meanwhile; `lock` is held on return.
+    AudioClipPtr MakeUnlocked(std::unique_lock<std::mutex>& lock, const SoundRecipe& recipe) {
+        const SoundRecipe r = recipe;  // the table may change while the lock is released
+        const std::string file = FileFor(r.name);
+        const uint64_t gen = generation;
+        making.push_back(r.name);
+        lock.unlock();
+        AudioClipPtr clip = file.empty() ? nullptr : ReadCached(file, r.name);
+        if (!clip) {
+            clip = Synthesise(r);
+            if (!file.empty()) WriteCached(file, *clip);
+        }
+        lock.lock();
+        making.erase(std::find(making.begin(), making.end(), r.name));
+        if (gen == generation) made.emplace(r.name, clip);
+        changed.notify_all();
+        return clip;
+    }
+
+    void Work() {
+        std::unique_lock lock(mutex);
+        while (!queue.empty()) {
+            const std::string name = std::move(queue.front());
+            queue.pop_front();
+            const SoundRecipe* r = Find(name);
+            if (!r || made.count(name) || Making(name)) continue;
+            MakeUnlocked(lock, *r);
+        }
+        workerRunning = false;
+        changed.notify_all();
+    }
 };
 
 }  // namespace
@@ -32,6 +163,7 @@ struct Bank {
 void SoundBank::Register(SoundRecipe recipe) {
     Bank& b = Bank::Get();
     std::lock_guard lock(b.mutex);
+    ++b.generation;
     if (auto it = b.made.find(recipe.name); it != b.made.end()) b.made.erase(it);
     for (auto& r : b.recipes)
         if (r.name == recipe.name) {
@@ -42,15 +174,25 @@ void SoundBank::Register(SoundRecipe recipe) {
 }
 
 AudioClipPtr SoundBank::Make(std::string_view name) {
-    const SoundRecipe* r = Bank::Get().Find(name);
-    if (!r) return nullptr;
-    return r->make().ToClip(r->name);
+    Bank& b = Bank::Get();
+    SoundRecipe r;
+    {
+        std::lock_guard lock(b.mutex);
+        const SoundRecipe* found = b.Find(name);
+        if (!found) return nullptr;
+        r = *found;
+    }
+    return Synthesise(r);
 }
 
 AudioClipPtr SoundBank::Get(std::string_view name) {
     Bank& b = Bank::Get();
-    std::lock_guard lock(b.mutex);
-    if (auto it = b.made.find(name); it != b.made.end()) return it->second;
+    std::unique_lock lock(b.mutex);
+    for (;;) {
+        if (auto it = b.made.find(name); it != b.made.end()) return it->second;
+        if (!b.Making(name)) break;
+        b.changed.wait(lock);
+    }
     const SoundRecipe* r = b.Find(name);
     if (!r) {
         if (std::find(b.reported.begin(), b.reported.end(), name) == b.reported.end()) {
@@ -59,30 +201,68 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
         }
         return nullptr;
     }
-    AudioClipPtr clip = r->make().ToClip(r->name);
-    b.made.emplace(r->name, clip);
-    return clip;
+    return b.MakeUnlocked(lock, *r);
 }
 
 bool SoundBank::Has(std::string_view name) {
-    return Bank::Get().Find(name) != nullptr;
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    return b.Find(name) != nullptr;
 }
 
 bool SoundBank::IsLoop(std::string_view name) {
-    const SoundRecipe* r = Bank::Get().Find(name);
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    const SoundRecipe* r = b.Find(name);
     return r && r->loop;
 }
 
 std::vector<std::string> SoundBank::Names() {
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
     std::vector<std::string> names;
-    for (const auto& r : Bank::Get().recipes) names.push_back(r.name);
+    for (const auto& r : b.recipes) names.push_back(r.name);
     return names;
 }
 
 void SoundBank::Clear() {
     Bank& b = Bank::Get();
     std::lock_guard lock(b.mutex);
+    ++b.generation;
+    b.queue.clear();
     b.made.clear();
+}
+
+void SoundBank::SetDiskCache(std::string dir, std::string recipesVersion) {
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    b.cacheDir = std::move(dir);
+    b.recipesVersion = std::move(recipesVersion);
+}
+
+std::string SoundBank::CacheFile(std::string_view name) {
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    return b.FileFor(name);
+}
+
+void SoundBank::Prefetch(const std::vector<std::string>& names) {
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    for (const auto& n : names)
+        if (b.Find(n) && !b.made.count(n) && std::find(b.queue.begin(), b.queue.end(), n) == b.queue.end())
+            b.queue.push_back(n);
+    if (b.queue.empty() || b.workerRunning) return;
+    b.workerRunning = true;
+    // Detached: the bank outlives every thread (it is never destroyed).
+    std::thread([&b] { b.Work(); }).detach();
+}
+
+void SoundBank::WaitForPrefetch(bool dropQueued) {
+    Bank& b = Bank::Get();
+    std::unique_lock lock(b.mutex);
+    if (dropQueued) b.queue.clear();
+    b.changed.wait(lock, [&b] { return !b.workerRunning; });
 }
 
 }  // namespace engine

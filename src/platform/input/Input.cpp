@@ -368,7 +368,7 @@ void Input::Sync() {
                 S().hookFrame = Time::frameCount();
                 Input::Sync();
             },
-            -1000);
+            -1000, true);
         s.hookFrame = now;
     }
     if (now == s.latched) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/MathUtil.h"
+#include "platform/nav/NavAvoidance.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshImpl.h"
 #include "platform/object/Transform.h"
@@ -27,9 +28,11 @@ float Flat(Vec3 a, Vec3 b) {
 
 void NavAgent::OnEnable() {
     Snap();
+    nav_avoidance::Join(*this);
 }
 
 void NavAgent::OnDisable() {
+    nav_avoidance::Leave(*this);
     ResetPath();
     onMesh_ = false;
 }
@@ -142,6 +145,28 @@ float NavAgent::remainingDistance() const {
     return d;
 }
 
+void NavAgent::CutToVisibleCorner(Vec3 pos) {
+    // Steered off its line, an agent makes for the next corner once it can see it rather than
+    // turning back for the one it was steered past.
+    if (corners_.size() < 2) return;
+    NavMesh* mesh = NavMesh::Current();
+    NavMesh::Impl& m = *mesh->impl();
+    const float from[3] = {pos.x, pos.y, pos.z};
+    const float to[3] = {corners_[1].x, corners_[1].y, corners_[1].z};
+    float t = 0.0f;
+    float normal[3];
+    dtPolyRef visited[16];
+    int nvisited = 0;
+    if (dtStatusSucceed(m.query->raycast(static_cast<dtPolyRef>(poly_), from, to, &m.filter, &t, normal,
+                                         visited, &nvisited, 16)) &&
+        t >= 1.0f)
+        corners_.erase(corners_.begin());
+}
+
+Vec3 NavAgent::footPosition() const {
+    return onMesh_ ? placed_ : transform()->position() - Vec3(0.0f, baseOffset, 0.0f);
+}
+
 Vec3 NavAgent::nextPosition() const {
     return corners_.empty() ? transform()->position() : corners_.front();
 }
@@ -201,10 +226,26 @@ void NavAgent::Update() {
     dir /= toCorner;
     const float step = std::min(
         speedNow_ * dt, corners_.size() == 1 ? std::max(remaining - stoppingDistance, 0.0f) : toCorner);
-    const Vec3 wanted = pos + dir * step;
+    NavMesh::Impl& m = *mesh->impl();
+    Vec3 move = dir * step;
+    bool steered = false;
+    const bool avoiding = avoidOthers && step > 1e-5f;
+    static nav_avoidance::Neighbours near;  // refilled by each agent that moves
+    if (avoiding) {
+        near.Gather(*this, pos, speedNow_);
+        const Vec3 v = near.Steer(move / dt, steered);
+        if (steered) {
+            move = v * dt;
+            const float length = glm::length(move);
+            if (length > step) move *= step / length;  // never farther than the path allows
+            CutToVisibleCorner(pos);
+        }
+    }
+    Vec3 wanted = pos + move;
+    if (avoiding) wanted = near.PushOut(wanted);
 
     // Slide along the mesh so that the agent never leaves it.
-    NavMesh::Impl& m = *mesh->impl();
+    const uint64_t polyBefore = poly_;
     const float from[3] = {pos.x, pos.y, pos.z};
     const float to[3] = {wanted.x, wanted.y, wanted.z};
     float result[3];
@@ -221,12 +262,23 @@ void NavAgent::Update() {
     float h = next.y;
     if (!mesh->ground() && dtStatusSucceed(m.query->getPolyHeight(static_cast<dtPolyRef>(poly_), result, &h)))
         next.y = h;
+    if (avoiding && !near.Clear(next)) {
+        // Hemmed in this frame: stand rather than step into another agent.
+        next = pos;
+        poly_ = polyBefore;
+        steered = true;
+        move = Vec3(0.0f);
+    }
     velocity_ = (next - pos) / dt;
     placed_ = next;
     if (updatePosition) t->SetPosition(next + Vec3(0.0f, baseOffset, 0.0f));
 
     if (updateRotation && step > 1e-5f) {
-        const Quat want = math::LookRotation(dir);
+        // Facing where it goes: a steered agent turns with its detour (and holds still when it
+        // has to wait); otherwise toward its path.
+        const float moved = glm::length(move);
+        if (steered && moved < 1e-5f) return;
+        const Quat want = math::LookRotation(steered ? move / moved : dir);
         t->SetRotation(math::RotateTowards(t->rotation(), want, angularSpeed * dt));
     }
 }

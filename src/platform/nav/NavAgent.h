@@ -3,7 +3,8 @@
 // along the path corners: it accelerates up to `speed`, turns toward its heading at angularSpeed,
 // slows down to stop within stoppingDistance, and keeps its feet on the surface. A destination off
 // the mesh gives a partial path to the nearest reachable point. Paths are planned at once when a
-// destination is set.
+// destination is set. Enabled agents avoid each other (see NavAvoidance.h): a walking agent steers
+// around the others near it and never comes closer to one than their two radii.
 
 #include <vector>
 
@@ -24,11 +25,12 @@ class NavAgent final : public Component {
     float acceleration = 8.0f;      // m/s² [> 0]
     float angularSpeed = 120.0f;    // degrees per second the body turns toward its heading [>= 0]
     float stoppingDistance = 0.0f;  // metres from the destination where it stops [>= 0]
-    float radius = 0.5f;            // metres (used to keep the agent on the mesh)
+    float radius = 0.5f;            // metres: other agents keep out of this disc [> 0]
     float baseOffset = 0.0f;        // metres between the surface and the transform's origin
     bool updatePosition = true;     // the agent moves the transform
     bool updateRotation = true;     // the agent turns the transform toward its heading
     bool autoBraking = true;        // slows down before the destination
+    bool avoidOthers = true;        // steers around other agents and never steps into their discs
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +54,9 @@ class NavAgent final : public Component {
     NavPathStatus pathStatus() const { return status_; }
     bool isOnNavMesh() const;
     Vec3 velocity() const { return velocity_; }
+    // Where the agent last put itself on the mesh (without the base offset); the transform's
+    // position until it has. Cheap: no walk up the transform hierarchy.
+    Vec3 footPosition() const;
     Vec3 nextPosition() const;
     const std::vector<Vec3>& corners() const { return corners_; }
     // Moves the agent to a point (snapped to the mesh); clears the path. False off the mesh.
@@ -59,6 +64,7 @@ class NavAgent final : public Component {
 
   private:
     bool Snap();
+    void CutToVisibleCorner(Vec3 pos);
     std::vector<Vec3> corners_;  // path corners still ahead, the last is the path's end
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};

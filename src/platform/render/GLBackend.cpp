@@ -628,6 +628,37 @@ class GLBackend final : public Backend {
         return t;
     }
 
+    // Level 0 and a chain of 2x2 box-filtered levels made here: glGenerateMipmap makes a software
+    // rasterizer build blit shaders, which costs more than the filtering itself.
+    static void UploadWithMips(const Image& img) {
+        int w = img.width, h = img.height;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        std::vector<uint8_t> prev, next;
+        const uint8_t* src = img.rgba.data();
+        for (int level = 1; w > 1 || h > 1; ++level) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            next.resize(static_cast<size_t>(nw) * nh * 4);
+            for (int y = 0; y < nh; ++y) {
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                for (int x = 0; x < nw; ++x) {
+                    const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                    const uint8_t* p[4] = {src + (static_cast<size_t>(y0) * w + x0) * 4,
+                                           src + (static_cast<size_t>(y0) * w + x1) * 4,
+                                           src + (static_cast<size_t>(y1) * w + x0) * 4,
+                                           src + (static_cast<size_t>(y1) * w + x1) * 4};
+                    uint8_t* out = &next[(static_cast<size_t>(y) * nw + x) * 4];
+                    for (int c = 0; c < 4; ++c)
+                        out[c] = static_cast<uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+                }
+            }
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            prev.swap(next);
+            src = prev.data();
+            w = nw;
+            h = nh;
+        }
+    }
+
     void BindImage(const ImagePtr& img, bool linear, bool repeat) {
         if (!img || img->width <= 0 || img->height <= 0 ||
             img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
@@ -644,9 +675,7 @@ class GLBackend final : public Backend {
         glBindTexture(GL_TEXTURE_2D, t.tex);
         if (!t.uploaded || t.revision != img->revision) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         img->rgba.data());
-            glGenerateMipmap(GL_TEXTURE_2D);
+            UploadWithMips(*img);
             t.revision = img->revision;
             t.uploaded = true;
             t.filter = -1;

@@ -251,7 +251,7 @@ void EnsureRenderHook() {
     RemoveRenderHook();
     if (St().kind == RenderBackend::None) return;
     g_renderHook = FrameLoop::AddHook(
-        FramePhase::Render, [](double) { Renderer::RenderFrame(); }, 0);
+        FramePhase::Render, [](double) { Renderer::RenderFrame(); }, 0, true);
 }
 
 }  // namespace render_detail

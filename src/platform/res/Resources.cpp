@@ -1,14 +1,13 @@
 #include "platform/res/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "platform/app/Paths.h"
+#include "platform/res/FileRead.h"
 
 namespace engine {
 namespace {
@@ -72,12 +71,8 @@ bool Resources::LoadText(std::string_view path, std::string& out, std::string* e
         return fail("not found in " + Paths::ContentDir() +
                     " (tried the name as given and with .xml and .txt)");
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot open " + file);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return fail("cannot read " + file);
-    out = std::move(content).str();
+    std::string why;
+    if (!ReadFileText(file, out, &why)) return fail(why);
     return true;
 }
 

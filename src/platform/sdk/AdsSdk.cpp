@@ -3,9 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/Application.h"
+#include "platform/render/Screen.h"
+#include "platform/sdk/ConsentService.h"
+#include "platform/sdk/SdkClock.h"
 #include "platform/text/Log.h"
 
 namespace engine {
+
+namespace sdk_detail {
+
+// One ad object. Everything but the constants is guarded by the owning SDK's mutex.
+struct AdObject {
+    AdsSdk* sdk = nullptr;
+    std::uint64_t id = 0;
+    AdFormat format = AdFormat::Banner;
+    std::string unit;
+    bool alive = true;
+    bool loaded = false;
+    bool loading = false;
+    bool hidden = false;  // banners: Hide was called
+    AdSize size;
+    AdPosition position = AdPosition::Bottom;
+    AdEvents events;
+};
+
+}  // namespace sdk_detail
+
+using sdk_detail::AdObject;
 
 const char* ToString(AdFormat format) {
     switch (format) {
@@ -16,10 +41,140 @@ const char* ToString(AdFormat format) {
         case AdFormat::Rewarded:
             return "rewarded";
         case AdFormat::AppOpen:
-            return "app-open";
+            return "appopen";
     }
     return "unknown";
 }
+
+const char* ToString(AdPosition position) {
+    switch (position) {
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Center:
+            return "Center";
+    }
+    return "Bottom";
+}
+
+// --- handles ---------------------------------------------------------------------------------
+
+bool AdHandle::IsAlive() const {
+    if (!object_) return false;
+    std::lock_guard lock(object_->sdk->mutex_);
+    return object_->alive;
+}
+
+std::uint64_t AdHandle::Id() const {
+    return IsAlive() ? object_->id : 0;
+}
+
+std::string AdHandle::UnitId() const {
+    return object_ ? object_->unit : std::string();
+}
+
+bool AdHandle::IsLoaded() const {
+    if (!object_) return false;
+    std::lock_guard lock(object_->sdk->mutex_);
+    return object_->alive && object_->loaded;
+}
+
+void AdHandle::SetEvents(AdEvents events) {
+    if (!object_) return;
+    std::lock_guard lock(object_->sdk->mutex_);
+    if (object_->alive) object_->events = std::move(events);
+}
+
+void AdHandle::Destroy() {
+    if (object_) object_->sdk->Destroy(object_);
+}
+
+BannerView::BannerView(const std::string& unitId, AdSize size, AdPosition position)
+    : BannerView(AdsSdk::Instance(), unitId, size, position) {}
+
+BannerView::BannerView(AdsSdk& sdk, const std::string& unitId, AdSize size, AdPosition position)
+    : AdHandle(sdk.Create(AdFormat::Banner, unitId)) {
+    std::lock_guard lock(sdk.mutex_);
+    object_->size = size;
+    object_->position = position;
+    AdUnitCounters& unit = sdk.UnitLocked(unitId, AdFormat::Banner);
+    unit.rectangle = size == AdSize::MediumRectangle();
+    sdk.banners_.push_back(object_);
+}
+
+void BannerView::Load(AdRequest) {
+    if (object_) object_->sdk->Load(object_);
+}
+
+void BannerView::Show() {
+    if (object_) object_->sdk->SetBannerHidden(object_, false);
+}
+
+void BannerView::Hide() {
+    if (object_) object_->sdk->SetBannerHidden(object_, true);
+}
+
+void BannerView::SetPosition(AdPosition position) {
+    if (!object_) return;
+    std::lock_guard lock(object_->sdk->mutex_);
+    object_->position = position;
+}
+
+InterstitialAd::InterstitialAd(const std::string& unitId) : InterstitialAd(AdsSdk::Instance(), unitId) {}
+InterstitialAd::InterstitialAd(AdsSdk& sdk, const std::string& unitId)
+    : AdHandle(sdk.Create(AdFormat::Interstitial, unitId)) {}
+
+void InterstitialAd::Load(AdRequest) {
+    if (object_) object_->sdk->Load(object_);
+}
+
+void InterstitialAd::Show() {
+    if (object_) object_->sdk->Show(object_);
+}
+
+RewardedAd::RewardedAd(const std::string& unitId) : RewardedAd(AdsSdk::Instance(), unitId) {}
+RewardedAd::RewardedAd(AdsSdk& sdk, const std::string& unitId)
+    : AdHandle(sdk.Create(AdFormat::Rewarded, unitId)) {}
+
+void RewardedAd::Load(AdRequest) {
+    if (object_) object_->sdk->Load(object_);
+}
+
+void RewardedAd::Show() {
+    if (object_) object_->sdk->Show(object_);
+}
+
+void AppOpenAd::Load(const std::string& unitId, AdOrientation orientation, AdRequest request, LoadDone done) {
+    Load(AdsSdk::Instance(), unitId, orientation, request, std::move(done));
+}
+
+void AppOpenAd::Load(AdsSdk& sdk, const std::string& unitId, AdOrientation, AdRequest, LoadDone done) {
+    std::shared_ptr<AdObject> object = sdk.Create(AdFormat::AppOpen, unitId);
+    sdk.Load(object, [object, done = std::move(done)](bool filled) {
+        if (!done) return;
+        std::string error;
+        if (!filled) {
+            std::lock_guard lock(object->sdk->mutex_);
+            error = object->sdk->units_[object->unit].lastError;
+        }
+        done(filled ? AppOpenAd(object) : AppOpenAd(), error);
+    });
+}
+
+void AppOpenAd::Show() {
+    if (object_) object_->sdk->Show(object_);
+}
+
+// --- the SDK -----------------------------------------------------------------------------------
 
 AdsSdk::AdsSdk() : random_(settings_.seed), worker_("ads sdk") {}
 
@@ -31,7 +186,8 @@ void AdsSdk::Configure(const Settings& settings) {
     settings_.fillRate = std::clamp(settings_.fillRate, 0.0, 1.0);
     settings_.initDelayMs = std::max(settings_.initDelayMs, 0);
     settings_.fillDelayMs = std::max(settings_.fillDelayMs, 0);
-    if (!(settings_.devicePixelScale > 0.0f)) settings_.devicePixelScale = 1.0f;
+    if (!(settings_.devicePixelScale >= 0.0f)) settings_.devicePixelScale = 0.0f;
+    if (!(settings_.referenceHeightDp > 0.0f)) settings_.referenceHeightDp = 400.0f;
     random_.seed(settings_.seed);
 }
 
@@ -67,6 +223,23 @@ bool AdsSdk::IsInitialized() const {
     return initialized_;
 }
 
+std::shared_ptr<AdObject> AdsSdk::Create(AdFormat format, const std::string& unitId) {
+    auto object = std::make_shared<AdObject>();
+    object->sdk = this;
+    object->format = format;
+    object->unit = unitId;
+    std::lock_guard lock(mutex_);
+    object->id = nextId_++;
+    UnitLocked(unitId, format);
+    return object;
+}
+
+AdUnitCounters& AdsSdk::UnitLocked(const std::string& unitId, AdFormat format) {
+    auto [it, inserted] = units_.try_emplace(unitId);
+    if (inserted) it->second.format = format;
+    return it->second;
+}
+
 bool AdsSdk::DrawFill(const std::string& unitId) {
     auto found = unitFillRates_.find(unitId);
     double rate = found != unitFillRates_.end() ? found->second : settings_.fillRate;
@@ -77,123 +250,124 @@ bool AdsSdk::DrawFill(const std::string& unitId) {
     return draw < rate;
 }
 
-void AdsSdk::Load(AdFormat format, const std::string& unitId, LoadCallback callback) {
-    bool filled = false;
-    std::string error;
-    int delay;
-    {
-        std::lock_guard lock(mutex_);
-        Unit& unit = units_[{format, unitId}];
-        ++unit.loads;
-        ++unit.pending;
-        if (format == AdFormat::Banner && !banners_.count(unitId)) banners_[unitId] = BannerState{};
-        delay = settings_.fillDelayMs;
-        if (unitId.empty()) {
-            error = "invalid ad unit id";
-        } else {
-            filled = DrawFill(unitId);
-            if (!filled) error = "no fill";
-        }
-    }
+void AdsSdk::Raise(const std::shared_ptr<AdObject>& object, std::function<void(const AdEvents&)> call,
+                   std::chrono::milliseconds delay) {
     worker_.Post(
-        [this, format, unitId, filled, error, callback = std::move(callback)] {
+        [object, call = std::move(call)] {
+            AdEvents events;
             {
-                std::lock_guard lock(mutex_);
-                Unit& unit = units_[{format, unitId}];
-                --unit.pending;
-                if (format == AdFormat::Banner) {
-                    auto banner = banners_.find(unitId);
-                    if (banner == banners_.end()) return;  // destroyed meanwhile: no callbacks
-                    banner->second.loaded = banner->second.loaded || filled;
-                }
-                unit.loaded = unit.loaded || filled;
+                std::lock_guard lock(object->sdk->mutex_);
+                if (!object->alive) return;
+                events = object->events;  // a copy: handlers may set new events or destroy the ad
             }
-            if (callback) callback(filled, error);
+            call(events);
         },
-        std::chrono::milliseconds(delay));
+        delay);
 }
 
-bool AdsSdk::IsLoaded(AdFormat format, const std::string& unitId) const {
+void AdsSdk::Load(const std::shared_ptr<AdObject>& object, std::function<void(bool)> answered) {
     std::lock_guard lock(mutex_);
-    auto found = units_.find({format, unitId});
-    return found != units_.end() && found->second.loaded;
-}
-
-void AdsSdk::Show(AdFormat format, const std::string& unitId, ShowCallbacks callbacks) {
-    if (format == AdFormat::Banner) {
-        ShowBanner(unitId);
+    if (!object->alive) return;
+    AdUnitCounters& unit = UnitLocked(object->unit, object->format);
+    ++unit.requests;
+    if (object->loading) return;  // joins the load in flight: one pending load, one answer
+    if (object->loaded) {
+        // The ad is kept; the caller still hears that it is loaded, as late as any answer.
+        Raise(
+            object,
+            [answered](const AdEvents& e) {
+                if (e.loaded) e.loaded();
+                if (answered) answered(true);
+            },
+            std::chrono::milliseconds(settings_.fillDelayMs));
         return;
     }
-    bool ready = false;
-    Settings settings;
-    {
-        std::lock_guard lock(mutex_);
-        auto found = units_.find({format, unitId});
-        ready = found != units_.end() && found->second.loaded;
-        if (ready) {
-            found->second.loaded = false;  // a full-screen ad is shown once
-            ++found->second.shows;
-        }
-        settings = settings_;
+    object->loading = true;
+    ++unit.pending;
+    std::string error;
+    bool filled = false;
+    if (object->unit.empty()) {
+        error = "invalid ad unit id";
+    } else {
+        filled = DrawFill(object->unit);
+        if (!filled) error = "no fill";
     }
-    Log::Debug(std::string("ads: show ") + ToString(format) + " " + unitId + (ready ? "" : ": not loaded"));
-    worker_.Post([format, ready, settings = std::move(settings), callbacks = std::move(callbacks)] {
-        if (!ready) {
-            if (callbacks.failedToShow) callbacks.failedToShow("ad not loaded");
-            return;
+    worker_.Post(
+        [this, object, filled, error, answered = std::move(answered)] {
+            AdEvents events;
+            {
+                std::lock_guard lock(mutex_);
+                AdUnitCounters& unit = units_[object->unit];
+                --unit.pending;
+                object->loading = false;
+                if (!object->alive) return;  // destroyed meanwhile: no answer
+                if (filled) {
+                    ++unit.fills;
+                    object->loaded = true;
+                    if (object->format == AdFormat::Banner && !object->hidden) ++unit.shows;
+                } else {
+                    ++unit.failures;
+                    unit.lastError = error;
+                }
+                events = object->events;
+            }
+            if (filled && events.loaded) events.loaded();
+            if (!filled && events.failedToLoad) events.failedToLoad(error);
+            if (answered) answered(filled);
+        },
+        std::chrono::milliseconds(settings_.fillDelayMs));
+}
+
+void AdsSdk::Show(const std::shared_ptr<AdObject>& object) {
+    std::lock_guard lock(mutex_);
+    if (!object->alive) return;
+    if (!object->loaded) {
+        Log::Debug(std::string("ads: show ") + ToString(object->format) + " " + object->unit +
+                   ": not loaded");
+        if (object->format == AdFormat::Rewarded) {
+            Raise(object, [](const AdEvents& e) {
+                if (e.failedToShow) e.failedToShow("ad not loaded");
+            });
+        } else if (object->format == AdFormat::AppOpen) {
+            Raise(object, [](const AdEvents& e) {
+                if (e.failedToPresent) e.failedToPresent("ad not loaded");
+            });
         }
-        if (callbacks.opened) callbacks.opened();
-        if (callbacks.impression) callbacks.impression();
-        if (callbacks.paid) callbacks.paid(settings.paidCurrency, settings.paidValueMicros);
-        if (format == AdFormat::Rewarded && settings.rewardedPaysOut && callbacks.earnedReward) {
-            callbacks.earnedReward(settings.rewardType, settings.rewardAmount);
-        }
-        if (callbacks.closed) callbacks.closed();
-    });
+        return;
+    }
+    object->loaded = false;  // a full-screen ad is shown once
+    ++UnitLocked(object->unit, object->format).shows;
+    PresentationKind kind = object->format == AdFormat::Rewarded  ? PresentationKind::Rewarded
+                            : object->format == AdFormat::AppOpen ? PresentationKind::AppOpen
+                                                                  : PresentationKind::Interstitial;
+    presentations_.push_back(Presentation{kind, object, {}, {}});
+    Log::Debug(std::string("ads: show ") + ToString(object->format) + " " + object->unit);
 }
 
-void AdsSdk::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+void AdsSdk::SetBannerHidden(const std::shared_ptr<AdObject>& object, bool hidden) {
     std::lock_guard lock(mutex_);
-    BannerState& banner = banners_[unitId];
-    banner.size = size;
-    banner.position = position;
+    if (!object->alive || object->hidden == hidden) return;
+    object->hidden = hidden;
+    if (!hidden && object->loaded) ++UnitLocked(object->unit, object->format).shows;
 }
 
-void AdsSdk::ShowBanner(const std::string& unitId) {
+void AdsSdk::Destroy(const std::shared_ptr<AdObject>& object) {
     std::lock_guard lock(mutex_);
-    auto found = banners_.find(unitId);
-    if (found != banners_.end()) found->second.visible = true;
+    if (!object->alive) return;
+    object->alive = false;
+    object->loaded = false;
+    object->events = AdEvents{};  // releases what the handlers hold
+    std::erase(banners_, object);
 }
 
-void AdsSdk::HideBanner(const std::string& unitId) {
-    std::lock_guard lock(mutex_);
-    auto found = banners_.find(unitId);
-    if (found != banners_.end()) found->second.visible = false;
-}
-
-void AdsSdk::SetBannerPosition(const std::string& unitId, AdPosition position) {
-    std::lock_guard lock(mutex_);
-    auto found = banners_.find(unitId);
-    if (found != banners_.end()) found->second.position = position;
-}
-
-void AdsSdk::DestroyBanner(const std::string& unitId) {
-    std::lock_guard lock(mutex_);
-    banners_.erase(unitId);
-    auto unit = units_.find({AdFormat::Banner, unitId});
-    if (unit != units_.end()) unit->second.loaded = false;
-}
-
-std::optional<BannerState> AdsSdk::Banner(const std::string& unitId) const {
-    std::lock_guard lock(mutex_);
-    auto found = banners_.find(unitId);
-    if (found == banners_.end()) return std::nullopt;
-    return found->second;
+double AdsSdk::Scale() const {
+    if (settings_.devicePixelScale > 0.0f) return settings_.devicePixelScale;
+    return std::max(0.25, static_cast<double>(Screen::height()) / settings_.referenceHeightDp);
 }
 
 float AdsSdk::DevicePixelScale() const {
     std::lock_guard lock(mutex_);
-    return settings_.devicePixelScale;
+    return static_cast<float>(Scale());
 }
 
 AdSize AdsSdk::AnchoredAdaptiveBannerSize(int width) const {
@@ -210,35 +384,230 @@ AdSize AdsSdk::AnchoredAdaptiveBannerSize(int width) const {
     return {width, height};
 }
 
-void AdsSdk::OpenTestScreen() {
+namespace {
+
+RectI SafeArea() {
+    RectI area = Screen::safeArea();
+    if (area.w <= 0 || area.h <= 0) area = {0, 0, Screen::width(), Screen::height()};
+    return area;
+}
+
+}  // namespace
+
+AdSize AdsSdk::ResolveSize(AdSize size) const {
+    double scale;
     {
         std::lock_guard lock(mutex_);
-        ++testScreenOpens_;
+        scale = Scale();
     }
+    const RectI area = SafeArea();
+    if (size.width == AdSize::kFullWidth) size.width = static_cast<int>(area.w / scale);
+    if (size.height == AdSize::kAutoHeight) {
+        // Smart banners: short on short screens, tall on tall ones.
+        const double heightDp = Screen::height() / scale;
+        size.height = heightDp <= 400.0 ? 32 : heightDp <= 720.0 ? 50 : 90;
+    }
+    size.width = std::max(size.width, 0);
+    size.height = std::max(size.height, 0);
+    return size;
+}
+
+RectI AdsSdk::BannerRect(AdSize size, AdPosition position) const {
+    const AdSize dp = ResolveSize(size);
+    double scale;
+    {
+        std::lock_guard lock(mutex_);
+        scale = Scale();
+    }
+    const RectI area = SafeArea();
+    const int w = std::min(area.w, static_cast<int>(std::lround(dp.width * scale)));
+    const int h = std::min(area.h, static_cast<int>(std::lround(dp.height * scale)));
+    int x = area.x + (area.w - w) / 2;
+    int y = area.y + (area.h - h) / 2;
+    if (position == AdPosition::TopLeft || position == AdPosition::BottomLeft) x = area.x;
+    if (position == AdPosition::TopRight || position == AdPosition::BottomRight) x = area.x + area.w - w;
+    if (position == AdPosition::Top || position == AdPosition::TopLeft || position == AdPosition::TopRight)
+        y = area.y;
+    if (position == AdPosition::Bottom || position == AdPosition::BottomLeft ||
+        position == AdPosition::BottomRight)
+        y = area.y + area.h - h;
+    return {x, y, w, h};
+}
+
+void AdsSdk::OpenTestScreen() {
     Log::Debug("ads: mediation test screen opened");
+    Present(PresentationKind::TestScreen, {}, {});
 }
 
-int AdsSdk::TestScreenOpenCount() const {
+AdUnitCounters AdsSdk::Counters(const std::string& unitId) const {
     std::lock_guard lock(mutex_);
-    return testScreenOpens_;
+    auto found = units_.find(unitId);
+    return found == units_.end() ? AdUnitCounters{} : found->second;
 }
 
-int AdsSdk::LoadCount(AdFormat format, const std::string& unitId) const {
+std::map<std::string, AdUnitCounters> AdsSdk::AllCounters() const {
     std::lock_guard lock(mutex_);
-    auto found = units_.find({format, unitId});
-    return found == units_.end() ? 0 : found->second.loads;
+    return units_;
 }
 
-int AdsSdk::PendingLoads(AdFormat format, const std::string& unitId) const {
-    std::lock_guard lock(mutex_);
-    auto found = units_.find({format, unitId});
-    return found == units_.end() ? 0 : found->second.pending;
+std::vector<BannerInfo> AdsSdk::Banners() const {
+    std::vector<BannerInfo> out;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& b : banners_) {
+            BannerInfo info;
+            info.id = b->id;
+            info.unitId = b->unit;
+            info.size = b->size;
+            info.position = b->position;
+            info.loaded = b->loaded;
+            info.visible = b->loaded && !b->hidden;
+            out.push_back(info);
+        }
+    }
+    for (BannerInfo& info : out)
+        if (info.visible) info.rect = BannerRect(info.size, info.position);
+    return out;
 }
 
-int AdsSdk::ShowCount(AdFormat format, const std::string& unitId) const {
+// --- presentations -----------------------------------------------------------------------------
+
+void AdsSdk::Present(PresentationKind kind, std::function<void(bool)> choice, std::function<void()> closed) {
     std::lock_guard lock(mutex_);
-    auto found = units_.find({format, unitId});
-    return found == units_.end() ? 0 : found->second.shows;
+    presentations_.push_back(Presentation{kind, nullptr, std::move(choice), std::move(closed)});
+}
+
+void AdsSdk::Update() {
+    std::shared_ptr<AdObject> ad;
+    PresentationKind kind;
+    bool begin = false, earn = false, repause = false;
+    std::optional<bool> close;
+    Settings settings;
+    {
+        std::lock_guard lock(mutex_);
+        if (presentations_.empty()) return;
+        Presentation& p = presentations_.front();
+        settings = settings_;
+        ad = p.ad;
+        kind = p.kind;
+        const std::int64_t now = SdkClock::NowMicros();
+        if (!p.begun) {
+            p.begun = true;
+            p.beganMicros = now;
+            begin = true;
+        } else if (!Application::Instance().IsPaused()) {
+            // The window came back while the ad is up: the game stays paused under it.
+            begin = false;
+            repause = true;
+        } else {
+            const double elapsed = (now - p.beganMicros) * 1e-6;
+            if (kind == PresentationKind::Rewarded && !p.rewardEarned && elapsed >= settings.rewardDelay) {
+                p.rewardEarned = earn = true;
+                ++UnitLocked(ad->unit, ad->format).rewards;
+            }
+            if (settings.closeMode == CloseMode::Early) {
+                close = false;
+            } else if (settings.closeMode == CloseMode::Watch && !earn) {
+                const bool done =
+                    kind == PresentationKind::Interstitial ? elapsed >= settings.interstitialCloseDelay
+                    : kind == PresentationKind::Rewarded   ? p.rewardEarned
+                                                           : elapsed >= settings.appOpenWatchClose;
+                if (done) close = true;
+            }
+        }
+    }
+    if (repause) Application::Instance().SetPaused(true);
+    if (begin) {
+        Application::Instance().SetPaused(true);
+        if (ad && kind == PresentationKind::AppOpen) {
+            Raise(ad, [settings](const AdEvents& e) {
+                if (e.presented) e.presented();
+                if (e.impression) e.impression();
+                if (e.paid) e.paid(settings.paidCurrency, settings.paidValueMicros);
+            });
+        } else if (ad) {
+            Raise(ad, [](const AdEvents& e) {
+                if (e.opening) e.opening();
+            });
+        }
+        return;
+    }
+    if (earn) {
+        Log::Debug("ads: reward earned on " + ad->unit);
+        Raise(ad, [settings](const AdEvents& e) {
+            if (e.earnedReward) e.earnedReward(settings.rewardType, settings.rewardAmount);
+        });
+    }
+    if (close) Finish(*close);
+}
+
+std::optional<PresentationInfo> AdsSdk::CurrentPresentation() const {
+    std::lock_guard lock(mutex_);
+    if (presentations_.empty() || !presentations_.front().begun) return std::nullopt;
+    const Presentation& p = presentations_.front();
+    PresentationInfo info;
+    info.kind = p.kind;
+    info.unitId = p.ad ? p.ad->unit : std::string();
+    info.personalised = ConsentService::Instance().Personalised();
+    info.elapsed = (SdkClock::NowMicros() - p.beganMicros) * 1e-6;
+    info.rewardEarned = p.rewardEarned;
+    switch (p.kind) {
+        case PresentationKind::Interstitial:
+            info.countdown = std::max(0.0, settings_.interstitialCloseDelay - info.elapsed);
+            info.closeable = info.countdown <= 0.0;
+            break;
+        case PresentationKind::Rewarded:
+            info.countdown = p.rewardEarned ? 0.0 : std::max(0.0, settings_.rewardDelay - info.elapsed);
+            info.closeable = true;
+            break;
+        default:
+            info.closeable = true;
+    }
+    return info;
+}
+
+void AdsSdk::ClosePresentation(bool accept) {
+    auto info = CurrentPresentation();
+    if (!info || !info->closeable) return;
+    Finish(accept);
+}
+
+void AdsSdk::Finish(bool accept) {
+    Presentation p;
+    {
+        std::lock_guard lock(mutex_);
+        if (presentations_.empty() || !presentations_.front().begun) return;
+        p = std::move(presentations_.front());
+        presentations_.erase(presentations_.begin());
+    }
+    if (p.choice) p.choice(accept);
+    // Whatever the presentation raised (opened, earned) comes before the resume.
+    SdkWorker::WaitForDueJobs();
+    Application::Instance().SetPaused(false);
+    if (p.ad) {
+        const bool appOpen = p.kind == PresentationKind::AppOpen;
+        Raise(p.ad, [appOpen](const AdEvents& e) {
+            if (appOpen && e.dismissed) e.dismissed();
+            if (!appOpen && e.closed) e.closed();
+        });
+    } else if (p.closed) {
+        worker_.Post(std::move(p.closed));
+    }
+}
+
+void AdsSdk::TapBanner(std::uint64_t bannerId) {
+    std::shared_ptr<AdObject> banner;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& b : banners_)
+            if (b->id == bannerId && b->alive) banner = b;
+    }
+    if (!banner) return;
+    Log::Debug("ads: banner " + banner->unit + " tapped");
+    Raise(banner, [](const AdEvents& e) {
+        if (e.opening) e.opening();
+        if (e.closed) e.closed();
+    });
 }
 
 void AdsSdk::Reset() {
@@ -249,9 +618,10 @@ void AdsSdk::Reset() {
     random_.seed(settings_.seed);
     unitFillRates_.clear();
     units_.clear();
+    for (auto& b : banners_) b->alive = false;
     banners_.clear();
+    presentations_.clear();
     initialized_ = false;
-    testScreenOpens_ = 0;
 }
 
 AdsSdk& AdsSdk::Instance() {

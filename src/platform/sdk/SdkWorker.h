@@ -1,7 +1,8 @@
 #pragma once
 // The background thread of an SDK stand-in: runs jobs in due-time order (posting order among jobs
-// due at the same time), the way a real SDK raises its callbacks off the main thread. The thread
-// starts with the first job. Destroying the worker drops jobs not yet started.
+// due at the same time), the way a real SDK raises its callbacks off the main thread. Due times
+// count on the SdkClock. The thread starts with the first job. Destroying the worker drops jobs
+// not yet started.
 
 #include <chrono>
 #include <condition_variable>
@@ -25,29 +26,29 @@ class SdkWorker {
     SdkWorker(const SdkWorker&) = delete;
     SdkWorker& operator=(const SdkWorker&) = delete;
 
-    // Thread-safe. `delay` counts real time from now.
+    // Thread-safe. `delay` counts SdkClock time from now.
     void Post(Job job, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
-    // Blocks until no job is waiting or running; false when `timeout` ran out first. Jobs that
-    // post further jobs are waited for too.
+    // Blocks until no job is waiting or running; false when `timeout` (real time) ran out first.
+    // Jobs that post further jobs are waited for too. With a stepped clock, a job that is not due
+    // yet is still waiting: advance the clock.
     bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Drops jobs not yet started (tests).
     void Cancel();
     bool OnWorkerThread() const;
+    // True while a job is due (its time has come) or running.
+    bool HasDueWork() const;
+
+    // The frame loop calls this before it drains the main-thread dispatcher: every worker runs the
+    // jobs whose time has come, so that what they post is drained in this frame and not in one that
+    // depends on thread timing. Frames with nothing due return at once. A worker that takes longer
+    // than `timeout` is logged and left behind. False on a time-out.
+    static bool WaitForDueJobs(std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // Wakes every worker to look at the clock again (the SdkClock calls it when it moves).
+    static void WakeAll();
+
+    struct State;
 
   private:
-    using Key = std::pair<std::chrono::steady_clock::time_point, uint64_t>;  // due time, sequence
-    // Shared with the thread, so that a callback may destroy the worker it runs on.
-    struct State {
-        std::string name;
-        std::mutex mutex;
-        std::condition_variable wake;
-        std::condition_variable idle;
-        std::map<Key, Job> jobs;
-        uint64_t sequence = 0;
-        bool running = false;  // a job is executing
-        bool stop = false;
-        std::thread::id threadId;
-    };
     static void Run(std::shared_ptr<State> state);
 
     std::shared_ptr<State> state_;

@@ -6,6 +6,7 @@
 #endif
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "platform/app/Paths.h"
@@ -69,10 +71,11 @@ struct OpenFailure {
     bool fileIsBad = false;  // true: move it aside; false: the environment failed (locked, disk)
 };
 
+// Only proof that the file is damaged counts: a file that cannot be opened (permissions, a folder
+// in the way of its log) may hold the player's whole progress.
 bool IsFileFault(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
-           primary == SQLITE_FORMAT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::string Describe(sqlite3* db, int code) {
@@ -253,14 +256,18 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* has = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
     std::string path;
     std::string movedAside;
+    std::set<std::string, std::less<>> repairsLogged;  // key and stored value of each repair
     bool opened = false;  // the last Open got what it asked for (false on the in-memory fallback)
 
     ~Impl() { CloseDb(); }
 
     void CloseDb() {
-        for (sqlite3_stmt** stmt : {&get, &set, &has, &remove, &removeAll}) {
+        for (sqlite3_stmt** stmt : {&get, &set, &has, &remove, &removeAll, &begin, &commit, &rollback}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
         }
@@ -281,6 +288,9 @@ struct KeyValueStore::Impl {
             {&has, "SELECT 1 FROM prefs WHERE key = ?1"},
             {&remove, "DELETE FROM prefs WHERE key = ?1"},
             {&removeAll, "DELETE FROM prefs"},
+            {&begin, "BEGIN IMMEDIATE"},
+            {&commit, "COMMIT"},
+            {&rollback, "ROLLBACK"},
         };
         for (const auto& s : statements) {
             if (sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
@@ -308,6 +318,7 @@ struct KeyValueStore::Impl {
         CloseDb();
         path = IsMemoryPath(requested) ? kMemoryPath : requested;
         movedAside.clear();
+        repairsLogged.clear();
         if (path == kMemoryPath) return opened = OpenMemory();
 
         std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -347,11 +358,12 @@ struct KeyValueStore::Impl {
     }
 
     // Steps a write statement whose parameters are bound; resets it whatever happens.
-    void RunWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key) const {
+    bool RunWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key) const {
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) ReportWriteError(what, key, rc);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE;
     }
 
     // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
@@ -380,12 +392,25 @@ struct KeyValueStore::Impl {
     }
 
     template <typename Bind>
-    void Store(std::string_view key, Kind kind, Bind&& bind) {
-        if (!set) return;
+    bool Store(std::string_view key, Kind kind, Bind&& bind) {
+        if (!set) return false;
         BindKey(set, key);
         sqlite3_bind_text(set, 2, KindName(kind), -1, SQLITE_STATIC);
         bind(set);
-        RunWrite(set, "write", key);
+        return RunWrite(set, "write", key);
+    }
+
+    bool StoreInts(const std::vector<std::pair<std::string, int>>& values) {
+        if (!begin || !RunWrite(begin, "transaction", "*")) return false;
+        for (const auto& [key, value] : values) {
+            if (!Store(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); })) {
+                RunWrite(rollback, "rollback", "*");
+                return false;
+            }
+        }
+        if (RunWrite(commit, "commit", "*")) return true;
+        RunWrite(rollback, "rollback", "*");
+        return false;
     }
 };
 
@@ -474,6 +499,69 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Store(key, Kind::String, [&](sqlite3_stmt* stmt) { Impl::BindText(stmt, 3, value); });
+}
+
+bool KeyValueStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->StoreInts(values);
+}
+
+std::optional<KeyValueStore::Stored> KeyValueStore::Inspect(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
+    sqlite3_stmt* get = impl_->get;
+    if (!get) return std::nullopt;
+    Impl::BindKey(get, key);
+    std::optional<Stored> result;
+    if (sqlite3_step(get) == SQLITE_ROW) {
+        Stored stored;
+        const unsigned char* kind = sqlite3_column_text(get, 0);
+        const std::string kindText = kind ? reinterpret_cast<const char*>(kind) : "";
+        const int type = sqlite3_column_type(get, 1);
+        stored.isInt = kindText == KindName(Kind::Int) && type == SQLITE_INTEGER;
+        if (stored.isInt) {
+            stored.integer = sqlite3_column_int64(get, 1);
+            stored.text = std::to_string(stored.integer);
+        } else if (type == SQLITE_BLOB) {
+            stored.text = "a blob of " + std::to_string(sqlite3_column_bytes(get, 1)) + " bytes";
+        } else {
+            const unsigned char* text = sqlite3_column_text(get, 1);
+            std::string value = text ? reinterpret_cast<const char*>(text) : "";
+            if (value.size() > 40) value = value.substr(0, 40) + "...";
+            stored.text = "'" + value + "' (" + (kindText.empty() ? std::string("no kind") : kindText) + ")";
+        }
+        result = std::move(stored);
+    }
+    sqlite3_reset(get);
+    sqlite3_clear_bindings(get);
+    return result;
+}
+
+int KeyValueStore::GetIntIn(std::string_view key, int fallback, int lo, int hi) const {
+    const std::optional<Stored> stored = Inspect(key);
+    if (!stored) return fallback;
+    const long long value = stored->isInt ? stored->integer : fallback;
+    const int repaired = static_cast<int>(std::clamp<long long>(value, lo, hi));
+    if (!stored->isInt || repaired != stored->integer) ReportRepair(key, stored->text, repaired);
+    return repaired;
+}
+
+void KeyValueStore::ReportRepair(std::string_view key, const std::string& stored, int repaired) const {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->repairsLogged.insert(std::string(key) + "=" + stored).second) return;
+    }
+    Log::Warning("profile key '" + std::string(key) + "': stored value " + stored +
+                 " is out of range; using " + std::to_string(repaired));
+}
+
+bool KeyValueStore::MayBeDatabase(const std::string& path) {
+    if (IsMemoryPath(path)) return true;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return true;  // missing (a new profile) or unreadable (Open reports it)
+    char header[16] = {};
+    const size_t n = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return n == 0 || (n == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0);
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
@@ -10,8 +11,28 @@ struct LogState {
     std::mutex mutex;  // SDK stand-ins log from their worker threads
     std::FILE* file = nullptr;
     Log::Sink sink;
-    LogLevel consoleLevel = LogLevel::Debug;
+    LogLevel consoleLevel = LogLevel::Warning;  // debug lines go to the file unless asked for
 };
+
+// A message may carry bytes from content, saved data or a typo in the game's own texts; a raw
+// backspace or escape byte would rewrite the terminal. Shown as \xNN instead (tab included, so
+// one message stays one line).
+std::string Escaped(std::string_view message) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(message.size());
+    for (const char c : message) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 LogState& State() {
     static LogState state;
@@ -44,12 +65,11 @@ void Log::Error(std::string_view message) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
+    const std::string line = Escaped(message);
     std::lock_guard lock(s.mutex);
-    if (level >= s.consoleLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
-    }
+    if (level >= s.consoleLevel) std::fprintf(stderr, "[%s] %s\n", Prefix(level), line.c_str());
     if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(s.file, "[%s] %s\n", Prefix(level), line.c_str());
         std::fflush(s.file);
     }
     if (s.sink) s.sink(level, message);

@@ -1,6 +1,7 @@
 #pragma once
-// Diagnostic log: debug, warning and error lines to stderr and to a log file in the user state
-// folder. Never shown to the player. Tests can capture lines with a sink.
+// Diagnostic log: debug, warning and error lines to a log file in the user state folder, and
+// warnings and errors (debug lines too when asked) to stderr. Never shown to the player. Control
+// bytes in a message are written as \xNN. Tests can capture the raw messages with a sink.
 
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@ class Log {
     // Extra receiver of every line (tests); an empty sink removes it.
     static void SetSink(Sink sink);
     // Lines below this level are not written to stderr (the file and the sink get every line).
+    // Warning unless changed.
     static void SetConsoleLevel(LogLevel level);
 };
 

@@ -75,6 +75,13 @@ void Time::BeginFrame(double realDelta) {
     c.time += c.delta;
 }
 
+void Time::BeginPausedFrame() {
+    Clocks& c = C();
+    ++c.frame;
+    c.unscaledDelta = 0.0;
+    c.delta = 0.0;
+}
+
 void Time::BeginFixedStep() {
     Clocks& c = C();
     c.fixedTime += c.fixedDelta;

@@ -23,6 +23,8 @@ class Time {
 
     // Frame loop only.
     static void BeginFrame(double realDelta);
+    // A paused frame: counted, with both clocks standing still (frame times 0).
+    static void BeginPausedFrame();
     static void BeginFixedStep();
     static void EndFixedStep();
     static void Reset();

@@ -12,8 +12,8 @@ namespace engine {
 
 class FrameHook {
   public:
-    FrameHook(FramePhase phase, FrameLoop::Hook hook, int order = 0)
-        : phase_(phase), order_(order), hook_(std::move(hook)) {}
+    FrameHook(FramePhase phase, FrameLoop::Hook hook, int order = 0, bool whilePaused = false)
+        : phase_(phase), order_(order), whilePaused_(whilePaused), hook_(std::move(hook)) {}
     FrameHook(const FrameHook&) = delete;
     FrameHook& operator=(const FrameHook&) = delete;
 
@@ -29,7 +29,7 @@ class FrameHook {
                 (void)token;
                 hook_(dt);
             },
-            order_);
+            order_, whilePaused_);
         return true;
     }
     bool installed() const { return !token_.expired(); }
@@ -37,6 +37,7 @@ class FrameHook {
   private:
     FramePhase phase_;
     int order_;
+    bool whilePaused_;
     FrameLoop::Hook hook_;
     std::weak_ptr<int> token_;
 };

@@ -84,6 +84,16 @@ bool Execute(GameObject* go, EventTriggerType kind, PointerEventData& e) {
     return !targets.empty();
 }
 
+void InitializeDrag(GameObject* go, PointerEventData& e) {
+    if (!go) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : go->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<InitializeDragHandler*>(c.get()))
+            targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) dynamic_cast<InitializeDragHandler*>(c)->OnInitializeDrag(e);
+}
+
 GameObject* Parent(GameObject* go) {
     Transform* p = go->transform()->parent();
     return p ? p->gameObject() : nullptr;
@@ -139,14 +149,18 @@ PointerEventPtr EventSystem::PointerData(int64_t pointerId) {
 }
 
 bool EventSystem::IsPointerOverInterface(int64_t pointerId) {
-    if (auto p = PointerData(pointerId)) return p->pointerCurrent.get() != nullptr;
-    if (pointerId == Input::kMouseFingerId) return Canvas::RaycastAll(Input::mousePosition()) != nullptr;
+    if (auto p = PointerData(pointerId)) return p->pointerCurrent.get() != nullptr || p->overlay;
+    if (pointerId == Input::kMouseFingerId)
+        return Canvas::RaycastAll(Input::mousePosition()) != nullptr ||
+               (overlayTakes && overlayTakes(Input::mousePosition()));
     return false;
 }
 
 void EventSystem::Reset() {
     Pointers().clear();
 }
+
+std::function<bool(Vec2)> EventSystem::overlayTakes;
 
 void EventSystem::Process() {
     Input::BeginDispatch();
@@ -163,7 +177,9 @@ void EventSystem::Process() {
         e.pointerId = t.fingerId;
         e.position = t.position;
         e.delta = t.deltaPosition;
-        Graphic* hit = Canvas::RaycastAll(t.position);
+        // A press taken by the overlay stays with it until the finger lifts.
+        if (t.phase == TouchPhase::Began) e.overlay = overlayTakes && overlayTakes(t.position);
+        Graphic* hit = e.overlay ? nullptr : Canvas::RaycastAll(t.position);
         GameObject* hitObject = hit ? hit->gameObject() : nullptr;
         e.pointerCurrent = hitObject;
 
@@ -176,11 +192,13 @@ void EventSystem::Process() {
             if (!press) press = HandlerFor(hitObject, EventTriggerType::PointerClick);
             e.pointerPress = press;
             e.pointerDrag = HandlerFor(hitObject, EventTriggerType::Drag);
+            InitializeDrag(e.pointerDrag.get(), e);
         }
 
         const bool up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         if (GameObject* drag = e.pointerDrag.get()) {
-            if (!e.dragging && glm::length(e.position - e.pressPosition) >= dragThreshold) {
+            const float moved = glm::length(e.position - e.pressPosition);
+            if (!e.dragging && (e.useDragThreshold ? moved >= dragThreshold : moved > 0.0f)) {
                 Execute(drag, EventTriggerType::BeginDrag, e);
                 e.dragging = true;
                 // The press gives way to the drag: no click for it.

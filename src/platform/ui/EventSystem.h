@@ -6,7 +6,9 @@
 // them; inactive objects, disabled graphics and groups that do not block raycasts take nothing.
 //
 // A press that turns into a drag (the finger moves 10 pixels) goes to the drag handler and
-// cancels the click, so dragging a list never presses the button under the finger. While the
+// cancels the click, so dragging a list never presses the button under the finger. A drag area
+// that wants every pixel (the HUD's look area) turns the threshold off for its own presses (see
+// InitializeDragHandler). While the
 // finger stays down its event record keeps being updated every frame (position, per-frame delta),
 // and drag handlers get OnDrag each frame it moved.
 
@@ -22,13 +24,15 @@
 namespace engine::ui {
 
 struct PointerEventData {
-    int64_t pointerId = 0;     // Touch::fingerId
-    Vec2 position{0.0f};       // screen pixels, +y up
-    Vec2 delta{0.0f};          // movement since the previous frame, pixels
-    Vec2 pressPosition{0.0f};  // where the finger went down
-    Vec2 scrollDelta{0.0f};    // wheel steps (scroll events)
-    bool dragging = false;     // a drag began and has not ended
+    int64_t pointerId = 0;         // Touch::fingerId
+    Vec2 position{0.0f};           // screen pixels, +y up
+    Vec2 delta{0.0f};              // movement since the previous frame, pixels
+    Vec2 pressPosition{0.0f};      // where the finger went down
+    Vec2 scrollDelta{0.0f};        // wheel steps (scroll events)
+    bool dragging = false;         // a drag began and has not ended
+    bool useDragThreshold = true;  // false: the drag begins with the first pixel moved
     bool eligibleForClick = false;
+    bool overlay = false;  // the press went to an area above the canvases (EventSystem::overlayTakes)
     int clickCount = 0;
     Ref<GameObject> pointerCurrent;   // topmost hit under the finger this frame
     Ref<GameObject> pointerPress;     // the object that took the press
@@ -65,6 +69,12 @@ struct EndDragHandler {
 struct ScrollHandler {
     virtual ~ScrollHandler() = default;
     virtual void OnScroll(PointerEventData& e) = 0;
+};
+// Optional, beside a drag handler: called on the drag's object when a finger goes down on it,
+// before any movement, so that it can set the event's options (useDragThreshold).
+struct InitializeDragHandler {
+    virtual ~InitializeDragHandler() = default;
+    virtual void OnInitializeDrag(PointerEventData& e) = 0;
 };
 // Optional: a component may decline a kind of event it is built to take (EventTrigger takes
 // only the kinds it has entries for).
@@ -115,6 +125,9 @@ class EventTrigger final : public Component,
 class EventSystem {
   public:
     static float dragThreshold;  // pixels a finger moves before a press becomes a drag (10)
+    // Areas drawn above every canvas (the SDK's banners): a finger that goes down where this
+    // answers true reaches no graphic. Screen pixels, +y up. Empty: none.
+    static std::function<bool(Vec2 position)> overlayTakes;
 
     // Routes this frame's fingers (Input's touches): called by the canvases' input hook.
     static void Process();

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "platform/res/FileRead.h"
 #include "platform/text/Log.h"
 
 namespace engine::ui {
@@ -47,12 +46,11 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
 
 bool Font::Init(const std::string& path) {
     path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Font '" + path + "': cannot open the file");
+    std::string why;
+    if (!ReadFileBytes(path, data_, &why)) {
+        Log::Error("Font: " + why);
         return false;
     }
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     impl_ = std::make_unique<Impl>();
     const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) {

@@ -200,10 +200,10 @@ HX::BodyComponent* AimZone(const ShotPlan& plan, const raycastfire& sight, Vec3 
 
 }  // namespace
 
-std::string AutoPlay::ResultLine(int mode, int level, int weapon, bool win, int kills, int required,
-                                 double gameSeconds, int cash, int gold, int xps, int rank) {
+std::string AutoPlay::ResultLine(int mode, int level, int weapon, const std::string& result, int kills,
+                                 int required, double gameSeconds, int cash, int gold, int xps, int rank) {
     return "{\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) +
-           ",\"weapon\":" + std::to_string(weapon) + ",\"result\":\"" + (win ? "win" : "loss") +
+           ",\"weapon\":" + std::to_string(weapon) + ",\"result\":\"" + result +
            "\",\"kills\":" + std::to_string(kills) + ",\"required\":" + std::to_string(required) +
            ",\"game_seconds\":" + engine::text::FormatFixed(gameSeconds, 1, 2) +
            ",\"cash\":" + std::to_string(cash) + ",\"gold\":" + std::to_string(gold) +
@@ -277,17 +277,30 @@ void AutoPlay::LateUpdate() {
     }
 }
 
-void AutoPlay::Report(HX::GameController& mission) {
+void AutoPlay::Print(const std::string& result, const HX::GameController* mission) {
     reported_ = true;
     const HX::Controller* game = HX::Controller::Instance;
-    const std::string line =
-        ResultLine(mode_, level_, game ? game->SelectedWeapon() : 0, mission.IsGameEnd && mission.IsGameWin,
-                   mission.enemiesKilled, mission.enemies, engine::Time::time(), game ? game->Cash() : 0,
-                   game ? game->Gold() : 0, game ? game->Xps() : 0, game ? game->Rank() : 0);
+    const std::string line = ResultLine(
+        mode_, level_, game ? game->SelectedWeapon() : 0, result, mission ? mission->enemiesKilled : 0,
+        mission ? mission->enemies : 0, engine::Time::time(), game ? game->Cash() : 0,
+        game ? game->Gold() : 0, game ? game->Xps() : 0, game ? game->Rank() : 0);
     std::fprintf(stderr, "autoplay: level %d:%d, %d shots, %d hits before the last, results at frame %lld\n",
                  mode_, level_, shots_, hits_, static_cast<long long>(engine::Time::frameCount()));
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+void AutoPlay::ReportUnfinished() {
+    if (reported_) return;
+    if (auto* game = HX::Controller::Instance; game && huntStart_ < 0.0) {
+        mode_ = game->SelectedMode;
+        level_ = game->SelectedLevel;
+    }
+    Print("unfinished", HX::GameController::Existing());
+}
+
+void AutoPlay::Report(HX::GameController& mission) {
+    Print(mission.IsGameEnd && mission.IsGameWin ? "win" : "loss", &mission);
     // In a window the results stay up a moment for whoever watches.
     quitAt_ = engine::Time::unscaledTime() + (windowed ? kWatchSeconds : 0.0);
     if (quitAt_ <= engine::Time::unscaledTime()) engine::Application::Instance().Quit();
@@ -441,11 +454,8 @@ void AutoPlay::Steer(raycastfire& sight, Vec3 aimPoint) {
         return;
     }
     if (!look_.dragging) {
-        // The first move has to pass the drag threshold; it turns the view a little, which the
-        // next frames take back.
-        const float threshold = 12.0f;
-        if (glm::length(by) < threshold)
-            by = glm::length(by) > 0.0f ? glm::normalize(by) * threshold : Vec2(0, threshold);
+        // The look area takes the first move whole, however small.
+        if (by == Vec2(0.0f)) return;
         Move(look_, by);
         look_.dragging = true;
         return;
@@ -591,6 +601,10 @@ void StartAutoPlay(bool windowed) {
     engine::GameObject* go = engine::GameObject::Create("AutoPlay");
     go->AddComponent<AutoPlay>()->windowed = windowed;
     engine::DontDestroyOnLoad(go);
+}
+
+void ReportIfUnfinished() {
+    if (auto* bot = engine::FindObjectOfType<AutoPlay>()) bot->ReportUnfinished();
 }
 
 }  // namespace scenes::bot

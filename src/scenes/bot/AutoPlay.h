@@ -36,9 +36,16 @@ class AutoPlay : public engine::Component {
 
     void LateUpdate() override;
 
-    // The JSON line of a finished mission, as printed.
+    // The JSON line of a finished mission, as printed; `result` is "win", "loss" or "unfinished".
+    static std::string ResultLine(int mode, int level, int weapon, const std::string& result, int kills,
+                                  int required, double gameSeconds, int cash, int gold, int xps, int rank);
     static std::string ResultLine(int mode, int level, int weapon, bool win, int kills, int required,
-                                  double gameSeconds, int cash, int gold, int xps, int rank);
+                                  double gameSeconds, int cash, int gold, int xps, int rank) {
+        return ResultLine(mode, level, weapon, std::string(win ? "win" : "loss"), kills, required,
+                          gameSeconds, cash, gold, xps, rank);
+    }
+    // Prints the line with "unfinished" unless an outcome was reported.
+    void ReportUnfinished();
 
   private:
     struct Finger {
@@ -59,6 +66,7 @@ class AutoPlay : public engine::Component {
     void Walk(bool on, engine::Vec3 position);
     void ReleaseAll();
     void Report(HX::GameController& mission);
+    void Print(const std::string& result, const HX::GameController* mission);
 
     void Tap(engine::ui::Button& button);
     void Down(Finger& f, engine::Vec2 at);
@@ -95,5 +103,8 @@ class AutoPlay : public engine::Component {
 
 // Adds the bot to the persistent scene.
 void StartAutoPlay(bool windowed);
+// When the run ended (by --frames) before the bot reported an outcome, prints its line with the
+// result "unfinished".
+void ReportIfUnfinished();
 
 }  // namespace scenes::bot

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "platform/app/Paths.h"
 #include "platform/math/Perlin.h"
 #include "platform/math/Random.h"
+#include "platform/res/FileRead.h"
 #include "platform/res/XmlBinding.h"
 
 namespace scenes {
@@ -51,6 +51,8 @@ std::string ListOf(const std::array<const char*, N>& set) {
 
 // ---- The file as written ----
 
+constexpr float kNoLimit = 1e9f;  // a height limit left out of the file
+
 struct RawGround {
     float X = 0.0f, Z = 0.0f, Radius = 20.0f, Blend = 15.0f;
     int line = 0;
@@ -59,7 +61,7 @@ struct RawGround {
 struct RawRule {
     std::string Kind, Surface = "Untagged", Collider = "capsule", InWater = "false";
     int Count = 0;
-    float MinScale = 0.8f, MaxScale = 1.2f, MaxSlope = 30.0f, MinHeight = -1e9f, MaxHeight = 1e9f;
+    float MinScale = 0.8f, MaxScale = 1.2f, MaxSlope = 30.0f, MinHeight = -kNoLimit, MaxHeight = kNoLimit;
     float Clearance = 0.0f, Spacing = 1.5f, Radius = 0.3f, Height = 6.0f;
     int line = 0;
 };
@@ -77,7 +79,7 @@ struct RawMap {
     std::string FogColor = "0.6 0.7 0.8", SunColor = "1 0.95 0.85", SunDirection = "-0.4 -1 -0.3";
     std::string AmbientColor = "0.35 0.4 0.45", GroundLow = "0.3 0.4 0.2", GroundHigh = "0.4 0.45 0.3";
     std::string GroundSlope = "0.4 0.35 0.3", GroundSnow = "0.95 0.95 1";
-    float FogDensity = 0.01f, SunIntensity = 1.0f, SnowLine = 1e9f;
+    float FogDensity = 0.01f, SunIntensity = 1.0f, SnowLine = kNoLimit;
     int MusicTrack = 0;
     std::vector<RawGround> HuntingGrounds;
     std::vector<RawRule> Scatter;
@@ -270,6 +272,16 @@ bool Convert(const RawMap& raw, engine::XmlDocument& doc, MapData& out) {
     out.snowLine = raw.SnowLine;
     out.musicTrack = raw.MusicTrack;
 
+    // Heights a rule, the water or the snow can sensibly name: the terrain's own range with a margin
+    // of 1000 m. The defaults of the height limits mean "no limit".
+    const float reach = std::abs(raw.BaseHeight) + raw.HeightScale + raw.EdgeRise + 1000.0f;
+    for (const auto& [field, value] :
+         {std::pair{"WaterLevel", raw.WaterLevel}, std::pair{"SnowLine", raw.SnowLine}})
+        if (value != kNoLimit && !(std::abs(value) <= reach))
+            c.Fail(c.LineOf(field), std::string(field) + ": " + Checker::Num(value) + " is outside -" +
+                                        Checker::Num(reach) + " .. " + Checker::Num(reach) +
+                                        " (the terrain's heights with a margin)");
+
     if (raw.HuntingGrounds.empty())
         c.Fail(c.LineOf("HuntingGrounds"), "HuntingGrounds: a map needs at least one Ground");
     const float half = raw.Size * 0.5f;
@@ -278,7 +290,8 @@ bool Convert(const RawMap& raw, engine::XmlDocument& doc, MapData& out) {
         const std::string label = "HuntingGrounds Ground " + std::to_string(i);
         if (!(g.Radius > 0.0f && g.Radius < raw.Size))
             c.Fail(g.line, label + " Radius: must be above 0 and below the map size");
-        if (!(g.Blend >= 0.0f)) c.Fail(g.line, label + " Blend: must not be negative");
+        if (!(g.Blend >= 0.0f && g.Blend <= raw.Size))
+            c.Fail(g.line, label + " Blend: must be 0 .. the map size");
         if (!(std::abs(g.X) + g.Radius <= half && std::abs(g.Z) + g.Radius <= half))
             c.Fail(g.line, label + ": the flat ground does not fit inside the map");
         HuntingGround h;
@@ -305,8 +318,27 @@ bool Convert(const RawMap& raw, engine::XmlDocument& doc, MapData& out) {
             c.Fail(r.line, label + " MaxSlope: must be 0 .. 90");
         if (!(r.MaxHeight >= r.MinHeight))
             c.Fail(r.line, label + " MinHeight/MaxHeight: MaxHeight is below MinHeight");
-        if (!(r.Spacing >= 0.0f)) c.Fail(r.line, label + " Spacing: must not be negative");
-        if (!(r.Radius > 0.0f && r.Height > 0.0f)) c.Fail(r.line, label + " Radius/Height: must be above 0");
+        for (const auto& [field, value] :
+             {std::pair{"MinHeight", r.MinHeight}, std::pair{"MaxHeight", r.MaxHeight}})
+            if (value != kNoLimit && value != -kNoLimit && !(std::abs(value) <= reach))
+                c.Fail(r.line, label + " " + field + ": " + Checker::Num(value) + " is outside -" +
+                                   Checker::Num(reach) + " .. " + Checker::Num(reach) +
+                                   " (the terrain's heights with a margin)");
+        // The spacing test looks at every grid cell within the spacing: a spacing or radius near the
+        // size of the map is already meaningless, and far beyond it the start-up would hang.
+        if (!(r.Spacing >= 0.0f && r.Spacing <= half))
+            c.Fail(r.line, label + " Spacing: " + Checker::Num(r.Spacing) + " must be 0 .. " +
+                               Checker::Num(half) + " (half the map size)");
+        if (!(r.Radius > 0.0f && r.Radius <= raw.Size / 8.0f))
+            c.Fail(r.line, label + " Radius: " + Checker::Num(r.Radius) + " must be above 0 and at most " +
+                               Checker::Num(raw.Size / 8.0f) + " (an eighth of the map size)");
+        if (!(r.Height > 0.0f && r.Height <= 1000.0f))
+            c.Fail(r.line,
+                   label + " Height: " + Checker::Num(r.Height) + " must be above 0 and at most 1000");
+        // A negative clearance lets the rule reach into the hunting grounds' edge.
+        if (!(std::abs(r.Clearance) <= raw.Size))
+            c.Fail(r.line, label + " Clearance: " + Checker::Num(r.Clearance) + " must be -" +
+                               Checker::Num(raw.Size) + " .. " + Checker::Num(raw.Size) + " (the map size)");
         if (r.Collider == "none")
             s.shape = SceneryShape::None;
         else if (r.Collider == "capsule")
@@ -385,7 +417,16 @@ void Scatter(MapData& m) {
     std::unordered_map<int64_t, std::vector<engine::Vec2>> grid;
     auto key = [](int gx, int gz) { return (static_cast<int64_t>(gx) << 32) ^ static_cast<uint32_t>(gz); };
     auto crowded = [&](engine::Vec2 p, float spacing) {
-        const int r = static_cast<int>(std::ceil(spacing / kCell));
+        const float reachCells = std::ceil(spacing / kCell);
+        // A window wider than what is placed: test the placed instances themselves.
+        if (!(reachCells < 64.0f) ||
+            (2.0f * reachCells + 1.0f) * (2.0f * reachCells + 1.0f) > float(grid.size())) {
+            for (const auto& [cell, points] : grid)
+                for (const engine::Vec2& q : points)
+                    if (glm::length(q - p) < spacing) return true;
+            return false;
+        }
+        const int r = static_cast<int>(reachCells);
         const int gx = static_cast<int>(std::floor(p.x / kCell)),
                   gz = static_cast<int>(std::floor(p.y / kCell));
         for (int dz = -r; dz <= r; ++dz)
@@ -481,18 +522,9 @@ bool ParseMapData(const std::string& xmlText, const std::string& file, MapData& 
 }
 
 bool LoadMapData(const std::string& file, MapData& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    return ParseMapData(text.str(), file, out, error);
+    std::string text;
+    if (!engine::ReadFileText(file, text, &error)) return false;
+    return ParseMapData(text, file, out, error);
 }
 
 const std::vector<std::string>& MapSceneNames() {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/app/Paths.h"
+#include "platform/res/FileRead.h"
 #include "platform/text/Log.h"
 
 namespace scenes {
@@ -16,13 +17,6 @@ uint64_t Mix(uint64_t h, const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     return h;
-}
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // Written beside and renamed over, so a crash never leaves half a file under the real name.
@@ -104,14 +98,22 @@ std::shared_ptr<engine::NavMesh> LoadMapNavMesh(const MapData& map, std::string&
         std::shared_ptr<const engine::Heightfield>(std::make_shared<engine::Heightfield>(map.terrain));
 
     std::vector<uint8_t> blob;
-    if (ReadFile(r.cacheFile, blob)) {
-        if (mesh->Deserialize(blob) == engine::NavStatus::Ok) {
+    std::string why;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(r.cacheFile, ec).type() != std::filesystem::file_type::not_found) {
+        if (engine::ReadFileBytes(r.cacheFile, blob, &why) &&
+            mesh->Deserialize(blob) == engine::NavStatus::Ok) {
             r.fromCache = true;
             mesh->SetGround(ground);
             return mesh;
         }
-        engine::Log::Warning("navigation cache '" + r.cacheFile + "' is damaged; baking it again");
+        engine::Log::Warning("navigation cache '" + r.cacheFile + "' " +
+                             (why.empty() ? std::string("is damaged") : "cannot be used (" + why + ")") +
+                             "; baking it again");
         r.rebuilt = true;
+        // Whatever stands at the cache's name (a folder, a file that cannot be read) goes, so the
+        // new bake can take its place.
+        std::filesystem::remove_all(r.cacheFile, ec);
     }
     const engine::NavMeshInput input = MapNavInput(map);
     const engine::NavStatus status = mesh->Build(input);

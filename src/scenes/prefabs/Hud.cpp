@@ -201,10 +201,11 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
         ui::CreateText(std::string(name) + "Caption", rewards, caption,
                        {.fontSize = 28, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft},
                        {.anchor = {0.0f, 0.5f}, .position = {x + 200, 26}, .size = {220, 40}});
+        // A 52-unit line is 61 units tall: a box any lower drops the line, and the amount with it.
         ui::Text* value = ui::CreateText(
             name, rewards, "",
             {.fontSize = 52, .color = kGold, .alignment = ui::TextAnchor::MiddleLeft, .bold = true},
-            {.anchor = {0.0f, 0.5f}, .position = {x + 200, -18}, .size = {220, 60}});
+            {.anchor = {0.0f, 0.5f}, .position = {x + 200, -22}, .size = {220, 72}});
         value->transform()->SetLocalScale(engine::Vec3(0.0f));  // the intro pops it in
         return value;
     };
@@ -430,7 +431,7 @@ struct EndParts {
 engine::GameObject* Banner(ui::RectTransform* window, const char* name, Color color,
                            std::initializer_list<const char*> variants) {
     ui::RectTransform* banner =
-        ui::CreateElement(name, window, {.anchor = {0.5f, 1.0f}, .position = {0, -95}, .size = {1100, 130}});
+        ui::CreateElement(name, window, {.anchor = {0.5f, 1.0f}, .position = {0, -85}, .size = {1100, 130}});
     ui::RectTransform* list = ui::CreateStretched("Variants", banner);
     for (const char* text : variants) {
         ui::CreateText(text, list, text, {.fontSize = 92, .color = color, .bold = true},
@@ -452,9 +453,18 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
     results->winObject = Banner(window, "Win", kGold, {"MISSION COMPLETE", "CLEAN KILL", "TROPHY TAKEN"});
     results->loseObject =
         Banner(window, "Lose", kBlood, {"MISSION FAILED", "THE HUNT IS OVER", "THE PREY GOT AWAY"});
+    // One line under the banner: why a hunt was lost, or the win bonus once a win doubles the rows.
+    results->failReason =
+        ui::CreateText("FailReason", window, "", {.fontSize = 40, .color = kBlood, .bold = true},
+                       {.anchor = {0.5f, 1.0f}, .position = {0, -172}, .size = {1080, 50}});
+    ui::Text* bonus = ui::CreateText("WinBonus", window, "WIN BONUS \u00D72",
+                                     {.fontSize = 40, .color = kGold, .bold = true},
+                                     {.anchor = {0.5f, 1.0f}, .position = {0, -172}, .size = {1080, 50}});
+    bonus->gameObject()->SetActive(false);
+    results->winBonus = bonus->gameObject();
     results->description =
         ui::CreateText("Description", window, "", {.fontSize = 34, .color = kInk},
-                       {.anchor = {0.5f, 1.0f}, .position = {0, -210}, .size = {1080, 90}});
+                       {.anchor = {0.5f, 1.0f}, .position = {0, -240}, .size = {1080, 84}});
     struct Row {
         const char* name;
         const char* caption;
@@ -467,7 +477,7 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
         {"BonusReward", "KILL BONUS", icons::Gold(), &results->bonusReward, &results->bonusRewardEffect},
         {"LungReward", "EXPERIENCE", icons::Rank(), &results->lungReward, &results->lungRewardEffect},
     };
-    float y = -320.0f;
+    float y = -334.0f;
     for (const Row& r : rows) {
         ui::RectTransform* row = ui::CreateElement(
             r.name, window, {.anchor = {0.5f, 1.0f}, .position = {0, y}, .size = {960, 104}});
@@ -485,8 +495,11 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
             "Value", row, "00",
             {.fontSize = 60, .color = kGold, .alignment = ui::TextAnchor::MiddleRight, .bold = true},
             {.anchor = {1.0f, 0.5f}, .position = {-170, 0}, .size = {280, 80}});
-        y -= 118.0f;
+        y -= 114.0f;
     }
+    results->shotSummary =
+        ui::CreateText("ShotSummary", window, "", {.fontSize = 30, .color = kInk},
+                       {.anchor = {0.5f, 1.0f}, .position = {0, -654}, .size = {1080, 44}});
     EndParts parts;
     parts.home =
         TextButton("Home", window, "HOME", Color(0.30f, 0.32f, 0.30f, 1.0f),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -206,6 +207,7 @@ void Bind(engine::XmlBinder& b, LevelData& l) {
 }
 
 void Bind(engine::XmlBinder& b, ModeData& m) {
+    m.line = b.Line();
     b.Field("Name", m.Name);
     b.List("Levels", "Level", m.Levels);
 }
@@ -222,6 +224,20 @@ bool ParseAnimalContent(const std::string& xml, const std::string& file, AnimalC
     AnimalContent parsed;
     parsed.file = file;
     if (!doc.Parse(xml, file) || !doc.Read("Animals", parsed)) {
+        error = doc.ErrorText();
+        return false;
+    }
+    // The templates are looked up by kind and the first one wins: a second would be ignored.
+    for (size_t i = 0; i < parsed.kinds.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (parsed.kinds[j].type != parsed.kinds[i].type) continue;
+            doc.AddError(parsed.kinds[i].line, "Kind " + CardTypeName(parsed.kinds[i].type) +
+                                                   " is given twice: here and at line " +
+                                                   std::to_string(parsed.kinds[j].line));
+            break;
+        }
+    }
+    if (!doc.Errors().empty()) {
         error = doc.ErrorText();
         return false;
     }
@@ -309,6 +325,8 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
     constexpr float kMinTargetDistance = 15.0f;
     // Shortest time limit a level may set.
     constexpr int kMinLevelTime = 30;
+    // Largest cash or experience reward of one level.
+    constexpr int kMaxReward = 1000000;
 
     std::vector<std::string> problems;
     const AnimalContent& animals = content.animals;
@@ -329,12 +347,24 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
     // Single models are handed out once per scene and the gameplay scene holds every layout, but
     // only one layout plays per scene; so each level on its own must fit in the list.
 
-    if (content.modes.size() != data.Modes.size())
-        problems.push_back("levels: " + std::to_string(content.modes.size()) + " mode files for " +
-                           std::to_string(data.Modes.size()) + " modes in GameFile");
+    // Mode files are numbered from 0 and read up to the first missing number.
+    const std::string dir = content.modes.empty()
+                                ? std::string(LevelContentDir())
+                                : std::filesystem::path(content.modes[0].file).parent_path().string();
+    auto modeFile = [&](size_t i) {
+        return (dir.empty() ? "" : dir + "/") + "mode" + std::to_string(i) + ".xml";
+    };
+    for (size_t mi = content.modes.size(); mi < data.Modes.size(); ++mi)
+        problems.push_back(modeFile(mi) + ": missing; GameFile has " + std::to_string(data.Modes.size()) +
+                           " modes, so it needs the level layouts of mode " + std::to_string(mi));
+    for (size_t mi = data.Modes.size(); mi < content.modes.size(); ++mi)
+        problems.push_back(content.modes[mi].file + ": GameFile has only " +
+                           std::to_string(data.Modes.size()) + " modes, none for this file");
     for (size_t mi = 0; mi < content.modes.size(); ++mi) {
         const ModeData& mode = content.modes[mi];
-        if (mode.Levels.empty()) problems.push_back(mode.file + ": the mode has no levels");
+        if (mode.Levels.empty())
+            problems.push_back(mode.file + (mode.line > 0 ? ":" + std::to_string(mode.line) : "") +
+                               ": the mode has no levels");
         const HX::Mode* gameMode = mi < data.Modes.size() ? &data.Modes[mi] : nullptr;
         if (gameMode && gameMode->Levels.size() != mode.Levels.size())
             problems.push_back(mode.file + ": " + std::to_string(mode.Levels.size()) + " levels for " +
@@ -365,9 +395,17 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
             }
             if (level.Title.empty()) problem("Title is empty");
             if (level.Description.empty()) problem("Description is empty");
-            if (level.LevelXp < 0) problem("LevelXp must be 0 or more");
-            if (level.CashReward < 0) problem("CashReward must be 0 or more");
-            if (level.LevelTime > 0 && level.LevelTime < kMinLevelTime)
+            // Rewards are paid twice on a win and then shown three times over; the bound keeps
+            // every sum far inside an int.
+            if (level.LevelXp < 0 || level.LevelXp > kMaxReward)
+                problem("LevelXp " + std::to_string(level.LevelXp) + " must be 0 to " +
+                        std::to_string(kMaxReward));
+            if (level.CashReward < 0 || level.CashReward > kMaxReward)
+                problem("CashReward " + std::to_string(level.CashReward) + " must be 0 to " +
+                        std::to_string(kMaxReward));
+            if (level.LevelTime < 0)
+                problem("LevelTime " + std::to_string(level.LevelTime) + " s must be 0 (no limit) or more");
+            else if (level.LevelTime > 0 && level.LevelTime < kMinLevelTime)
                 problem("LevelTime " + std::to_string(level.LevelTime) + " s is too short (at least " +
                         std::to_string(kMinLevelTime) + ", or 0 for no limit)");
             if (glm::distance(level.player, level.face) < 1.0f)

@@ -93,6 +93,7 @@ struct ModeData {
     std::string file;
     std::string Name;
     std::vector<LevelData> Levels;
+    int line = 0;  // of the <Mode> element
 };
 
 struct LevelContent {

@@ -27,7 +27,7 @@ const Vec3 kRigPlace{0.0f, -500.0f, 0.0f};  // out of sight of every other camer
 engine::Transform* Glow(const char* name, engine::Transform* pivot, Vec3 at, Vec3 size, int layer) {
     static engine::MaterialPtr glow = [] {
         auto m = engine::Material::Create("Transparent", "ShowcaseGlow");
-        m->SetColor({1.0f, 0.85f, 0.35f, 0.35f});
+        m->SetColor({1.0f, 0.85f, 0.35f, 0.28f});
         return m;
     }();
     engine::MeshBuilder b;
@@ -56,7 +56,7 @@ WeaponShowcase MakeWeaponShowcase() {
 
     engine::GameObject* cam = engine::GameObject::Create("ShowcaseCamera", rig.root->transform());
     cam->layer = layer;
-    cam->transform()->SetLocalPosition({0.0f, 1.0f, 2.0f});
+    cam->transform()->SetLocalPosition({0.0f, 1.0f, 1.75f});
     rig.camera = cam->AddComponent<engine::Camera>();
     rig.camera->depth = 5.0f;
     rig.camera->clearFlags = engine::Camera::ClearFlags::Depth;
@@ -79,7 +79,7 @@ WeaponShowcase MakeWeaponShowcase() {
     showcase->pivot = rig.pivot;
     showcase->Idle.Positon = {0.0f, 1.0f, 0.0f};
     showcase->Zoom = {{-0.1f, 1.0f, 0.75f}, {8.0f, -28.0f, 0.0f}, Vec3(1.0f)};       // the action and scope
-    showcase->Upgrade = {{0.05f, 0.98f, 0.55f}, {12.0f, -12.0f, 0.0f}, Vec3(1.0f)};  // the mounts in view
+    showcase->Upgrade = {{0.18f, 0.97f, 0.45f}, {12.0f, -15.0f, 0.0f}, Vec3(1.0f)};  // the mounts in view
     showcase->rotationSpeed = 0.4f;
     showcase->scopeEffect =
         Glow("ScopeEffect", rig.pivot, {-0.18f, 0.07f, 0.0f}, {0.24f, 0.07f, 0.07f}, layer);

@@ -15,7 +15,11 @@
 
 namespace scenes::sounds {
 
-// Registers every recipe above with engine::SoundBank (again: replaces them).
+// Registers every recipe above with engine::SoundBank (again: replaces them), the made clips
+// kept on disk under the user data folder.
 void RegisterGameSounds();
+// Starts making every sound on the bank's worker, the start-up screen's first (where someone can
+// hear them: with a sound device open).
+void PrefetchGameSounds();
 
 }  // namespace scenes::sounds

@@ -278,7 +278,20 @@ TEST(AnimatorControllerTest, BadFilesAreRejectedWithAMessageNamingTheProblem) {
         std::string error;
         EXPECT_EQ(AnimatorController::Parse(c.xml, "bad.xml", &error), nullptr) << c.xml;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-        EXPECT_EQ(error.rfind("bad.xml: ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("bad.xml:1: ", 0), 0u) << error;
+    }
+    // Messages give the line of the element at fault, not a byte offset.
+    const std::pair<const char*, const char*> lined[] = {
+        {"<animator name='a'>\n<layer>\n<state name='A'/>\n<transition from='A' to='C' exitTime='1'/>\n"
+         "</layer></animator>",
+         "bad.xml:4: transition A -> C: unknown state 'C'"},
+        {"<animator name='a'>\n<layer>\n<<<broken\n</layer></animator>",
+         "bad.xml:3: document: not well-formed"},
+    };
+    for (const auto& [xml, expected] : lined) {
+        std::string error;
+        EXPECT_EQ(AnimatorController::Parse(xml, "bad.xml", &error), nullptr);
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << error;
     }
 }
 

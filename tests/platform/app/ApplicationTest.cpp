@@ -3,8 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -19,6 +26,42 @@ TEST(ApplicationTest, OpenURLRecordsTheAddressWithoutAWindow) {
     app.OpenURL("");  // ignored
     EXPECT_EQ(app.OpenedURLCount(), 1);
     EXPECT_EQ(app.LastOpenedURL(), "https://example.invalid/details?id=com.stagmire.hunt&x='a b'");
+}
+
+// In a window the address goes to the desktop's opener as one argument, untouched by any shell;
+// addresses that are not web pages never reach it.
+TEST(ApplicationTest, OpenerGetsWebAddressesOnlyAsOneArgument) {
+    const std::string dir = ::testing::TempDir() + "stagmire-opener-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string script = dir + "/opener";
+    // The stand-in opener writes each argument it got on a line of its own.
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> " << dir
+                          << "/got\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    Application app;
+    app.SetWindowed(true);
+    app.SetOpener({script});
+
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x",
+                                "HTTPS:", "https://example.org/\nsecond line", "/usr/bin/xterm"}) {
+        EXPECT_FALSE(app.OpenURL(refused)) << refused;
+    }
+    EXPECT_EQ(app.OpenedURLCount(), 0);
+    const std::string tricky = "https://example.org/a b;touch " + dir + "/pwned$(id)`id`&x='1'";
+    EXPECT_TRUE(app.OpenURL(tricky));
+    EXPECT_TRUE(app.OpenURL("HTTP://example.org/"));
+    std::string got;
+    for (int i = 0; i < 200 && std::count(got.begin(), got.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir + "/got");
+        got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Two calls may finish in either order.
+    EXPECT_NE(got.find(tricky + "\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("HTTP://example.org/\n"), std::string::npos) << got;
+    EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 2) << got;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ApplicationTest, QuitSetsTheFlagTheFrameLoopReads) {
@@ -97,6 +140,32 @@ TEST(ApplicationTest, PauseListenersHearOnlyChanges) {
     app.RemovePauseListener(id);
     app.SetPaused(true);
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST(ApplicationTest, WindowAndSystemEventsPauseButFocusDoesNot) {
+    struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        bool paused;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false},
+        {SDL_APP_WILLENTERBACKGROUND, 0, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true},  // still in the background
+        {SDL_APP_DIDENTERFOREGROUND, 0, false},
+    };
+    Application app;
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        app.HandleSdlEvent(e);
+        EXPECT_EQ(app.IsPaused(), c.paused) << c.type << "/" << int(c.windowEvent);
+    }
+    EXPECT_EQ(app.PauseCount(), 2);
+    EXPECT_EQ(app.ResumeCount(), 2);
 }
 
 }  // namespace

@@ -223,6 +223,24 @@ TEST_F(AudioSourceTest, ScaledPauseOfTheGameDoesNotStopSound) {
     EXPECT_NEAR(s->time(), 0.5, 1e-9);  // sound runs in real time, as the pause menu needs
 }
 
+TEST_F(AudioSourceTest, MasterBusLimiterHoldsAShotOverMusicBelowFullScaleAndLetsQuietMixesThrough) {
+    AudioSource* music = Source("music");
+    music->clip = Tone("music", 2.0, 220.0f, 0.6f);
+    music->Play();
+    // Music alone passes untouched.
+    EXPECT_NEAR(MixPeak(0.25), 0.6f, 0.01f);
+    // A full-scale crack over it: the sum would reach 1.6.
+    AudioSource* shot = Source("shot");
+    shot->clip = Tone("shot", 0.2, 1000.0f, 1.0f);
+    shot->Play();
+    const float during = MixPeak(0.2);
+    EXPECT_LE(during, 0.971f);  // the ceiling, to float rounding
+    EXPECT_GT(during, 0.9f);    // limited, not turned down
+    // Once the shot is over the music comes back to its own level.
+    MixPeak(1.0);
+    EXPECT_NEAR(MixPeak(0.25), 0.6f, 0.01f);
+}
+
 TEST(AudioClipTest, WavRoundTripKeepsRateLengthAndLevel) {
     const auto dir = std::filesystem::temp_directory_path() / "stagmire_audio_test";
     std::filesystem::create_directories(dir);

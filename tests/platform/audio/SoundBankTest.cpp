@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -52,6 +56,72 @@ TEST(SoundBankTest, ARecipeRegisteredAgainReplacesTheOldOneAndItsClip) {
     EXPECT_EQ(second, 1);
     const auto names = SoundBank::Names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "test_swap"), 1);
+}
+
+// A ramp whose samples are not whole 16-bit steps, made on any thread.
+SoundRecipe Ramp(const std::string& name, std::atomic<int>& made) {
+    return {name, false, [&made] {
+                ++made;
+                synth::Buffer b(0.05, 8000);
+                for (size_t i = 0; i < b.size(); ++i)
+                    b.data[i] = 0.9f * std::sin(0.037f * static_cast<float>(i));
+                return b;
+            }};
+}
+
+TEST(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnesAreMadeAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / "stagmire-soundbank-test";
+    std::filesystem::remove_all(dir);
+    SoundBank::SetDiskCache(dir.string(), "v1");
+    std::atomic<int> made = 0;
+    SoundBank::Register(Ramp("test_kept", made));
+    const AudioClipPtr first = SoundBank::Get("test_kept");
+    ASSERT_NE(first, nullptr);
+    const std::string file = SoundBank::CacheFile("test_kept");
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    SoundBank::Clear();
+    const AudioClipPtr read = SoundBank::Get("test_kept");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(made, 1) << "read from disk, not made";
+    EXPECT_EQ(read->pcm, first->pcm);
+    EXPECT_EQ(read->sampleRate, 8000);
+    EXPECT_EQ(SoundBank::Make("test_kept")->pcm, first->pcm) << "made or read, a clip is the same";
+
+    SoundBank::SetDiskCache(dir.string(), "v2");
+    EXPECT_NE(SoundBank::CacheFile("test_kept"), file) << "another recipes version, another file";
+    SoundBank::SetDiskCache(dir.string(), "v1");
+
+    for (const char* damage : {"short", "garbage"}) {
+        SCOPED_TRACE(damage);
+        if (std::string(damage) == "short")
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
+        else
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a sound at all, but long enough";
+        SoundBank::Clear();
+        const int before = made;
+        const AudioClipPtr again = SoundBank::Get("test_kept");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(made, before + 1);
+        EXPECT_EQ(again->pcm, first->pcm);
+    }
+    SoundBank::SetDiskCache("", "");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
+    std::atomic<int> made = 0;
+    SoundBank::Register(Ramp("test_ahead_a", made));
+    SoundBank::Register(Ramp("test_ahead_b", made));
+    SoundBank::Prefetch({"test_ahead_a", "test_ahead_b", "no_such_sound"});
+    const AudioClipPtr a = SoundBank::Get("test_ahead_a");
+    SoundBank::WaitForPrefetch();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(made, 2);
+    const AudioClipPtr b = SoundBank::Get("test_ahead_b");
+    EXPECT_EQ(made, 2) << "the worker's clip is the one kept";
+    EXPECT_EQ(b->pcm, SoundBank::Make("test_ahead_b")->pcm);
+    EXPECT_EQ(SoundBank::Get("test_ahead_a"), a);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "platform/nav/FlatGroundFixture.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/GameObject.h"
@@ -15,17 +14,7 @@ using namespace engine;
 TEST(NavAgentChase, DestinationSetEveryFrameKeepsThePace) {
     FrameLoop::Reset();
     SceneManager::CreateScene("Chase");
-    auto grid = std::make_shared<Heightfield>();
-    grid->width = grid->depth = 33;
-    grid->cellSize = 2.0f;
-    grid->origin = Vec3(-32.0f, 0.0f, -32.0f);
-    grid->heights.assign(33 * 33, 0.0f);
-    auto mesh = std::make_shared<NavMesh>();
-    NavMeshInput in;
-    in.terrain = grid.get();
-    ASSERT_EQ(mesh->Build(in), NavStatus::Ok);
-    mesh->SetGround(grid);
-    NavMesh::SetCurrent(mesh);
+    test::UseFlatGround();
 
     auto* go = GameObject::Create("Bear");
     go->transform()->SetPosition(Vec3(0, 0, -20));

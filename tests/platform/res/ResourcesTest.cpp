@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/Paths.h"
+#include "platform/res/FileRead.h"
 
 namespace engine {
 namespace {
@@ -107,6 +108,37 @@ struct Texture {
 struct Sound {
     float seconds = 0;
 };
+
+// Loaders read through one helper that reports what stops it instead of throwing.
+TEST_F(ResourcesTest, FileReadingReportsFoldersAndMissingFilesAndReadsProcFiles) {
+    const std::string big(300000, 'x');
+    Write(content_ / "big.bin", big);
+    struct Case {
+        fs::path path;
+        bool ok;
+        const char* problem;  // part of the error when it fails
+    };
+    const Case cases[] = {
+        {content_ / "big.bin", true, ""},
+        {content_ / "folder", false, "is a folder"},
+        {content_ / "nothing.xml", false, "cannot be opened"},
+        {"/proc/self/status", true, ""},  // reports a size of 0 but has text
+    };
+    for (const Case& c : cases) {
+        std::string text = "untouched", error;
+        EXPECT_EQ(ReadFileText(c.path.string(), text, &error), c.ok) << c.path;
+        if (c.ok) {
+            EXPECT_FALSE(text.empty()) << c.path;
+        } else {
+            EXPECT_EQ(text, "untouched") << c.path;
+            EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+            EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        }
+    }
+    std::string text;
+    ASSERT_TRUE(ReadFileText((content_ / "big.bin").string(), text));
+    EXPECT_EQ(text, big);
+}
 
 TEST_F(ResourcesTest, GeneratedAssetsAreCachedByNameAndType) {
     auto texture = std::make_shared<Texture>(Texture{64});

@@ -367,6 +367,113 @@ TEST_F(KeyValueStoreTest, LockedFileIsLeftAloneAndValuesStayInMemory) {
     EXPECT_EQ(store.GetInt("b"), 2);
 }
 
+// A sound profile that cannot be opened (here: a folder where its write-ahead log goes, which
+// fails the open as a permission problem would) is no proof of damage: it stays where it is.
+TEST_F(KeyValueStoreTest, ProfileThatCannotBeOpenedIsNotMovedAside) {
+    const std::string path = File("profile.db");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        store.SetInt("StagmireCash", 5000);
+    }
+    fs::create_directory(path + "-wal");
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_TRUE(store.MovedAsideTo().empty());
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_NE(Lines().back().find("memory"), std::string::npos) << Lines().back();
+    store.SetInt("StagmireCash", 1);  // kept for the run only
+    fs::remove(path + "-wal");
+    KeyValueStore later;
+    ASSERT_TRUE(later.Open(path));
+    EXPECT_EQ(later.GetInt("StagmireCash"), 5000);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+TEST_F(KeyValueStoreTest, OnlyMissingEmptyOrSqliteFilesMayBeProfiles) {
+    std::ofstream(File("notes.txt")) << "shopping: stag, mire\n";
+    std::ofstream(File("empty.db"));
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(File("real.db")));
+    }
+    EXPECT_FALSE(KeyValueStore::MayBeDatabase(File("notes.txt")));
+    EXPECT_TRUE(KeyValueStore::MayBeDatabase(File("empty.db")));
+    EXPECT_TRUE(KeyValueStore::MayBeDatabase(File("missing.db")));
+    EXPECT_TRUE(KeyValueStore::MayBeDatabase(File("real.db")));
+    EXPECT_TRUE(KeyValueStore::MayBeDatabase(":memory:"));
+}
+
+// Several keys in one transaction: all of them or, when one write fails, none.
+TEST_F(KeyValueStoreTest, SetIntsWritesAllKeysOrNone) {
+    const std::string path = File("profile.db");
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    store.SetInt("Cash", 1);
+    ASSERT_TRUE(store.SetInts({{"Cash", 300}, {"Gold", 40}, {"Level", 2}}));
+    RawDb raw(path);
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key IN ('Cash','Gold','Level') ORDER BY key"),
+              (std::vector<std::string>{"300", "40", "2"}));
+    // A trigger makes the third write fail, as a full disk would part-way through.
+    ASSERT_EQ(sqlite3_exec(raw.db,
+                           "CREATE TRIGGER no_level BEFORE UPDATE ON prefs WHEN new.key = 'Level' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_FALSE(store.SetInts({{"Cash", 900}, {"Gold", 90}, {"Level", 3}}));
+    EXPECT_EQ(store.GetInt("Cash"), 300);
+    EXPECT_EQ(store.GetInt("Gold"), 40);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    store.SetInt("Cash", 301);  // the store carries on after the failed transaction
+    EXPECT_EQ(store.GetInt("Cash"), 301);
+}
+
+// What tools and hand edits leave behind reads as the nearest valid value, logged once, and is
+// never written back by the read.
+TEST_F(KeyValueStoreTest, GetIntInRepairsStoredValuesWithoutWriting) {
+    const std::string path = File("profile.db");
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    RawDb raw(path);
+    struct Case {
+        const char* insert;  // kind and value as SQL
+        int lo, hi;
+        int expected;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"'int', 5", 1, 100, 5, false},
+        {"'int', -5", 1, 100, 1, true},
+        {"'int', 7", 0, 2, 2, true},
+        {"'int', 9200000000000000000", 0, 2147483647, 2147483647, true},
+        {"'int', -9200000000000000000", 0, 2147483647, 0, true},
+        {"'int', 'abc'", 0, 100, 42, true},    // text under the int kind: the fallback
+        {"'string', '12'", 0, 100, 42, true},  // another kind
+        {"'int', x'0102'", 0, 100, 42, true},  // a blob
+        {"'float', 3.5", 50, 100, 50, true},   // the fallback, brought into range
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string key = "K" + std::to_string(n++);
+        ASSERT_EQ(sqlite3_exec(raw.db, ("INSERT INTO prefs VALUES('" + key + "', " + c.insert + ")").c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << c.insert;
+        const size_t before = Lines().size();
+        EXPECT_EQ(store.GetIntIn(key, 42, c.lo, c.hi), c.expected) << c.insert;
+        EXPECT_EQ(store.GetIntIn(key, 42, c.lo, c.hi), c.expected) << c.insert;
+        const std::vector<std::string> lines = Lines();
+        ASSERT_EQ(lines.size() - before, c.warns ? 1u : 0u) << c.insert;
+        if (c.warns) {
+            EXPECT_NE(lines.back().find(key), std::string::npos) << lines.back();
+            EXPECT_NE(lines.back().find(std::to_string(c.expected)), std::string::npos) << lines.back();
+        }
+    }
+    EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'K1'"), std::vector<std::string>{"-5"});
+    EXPECT_EQ(store.GetIntIn("absent", 42, 0, 10), 42);
+}
+
 TEST_F(KeyValueStoreTest, ProfileWorksInMemoryBeforeItIsOpened) {
     KeyValueStore& profile = KeyValueStore::Profile();
     EXPECT_EQ(&profile, &KeyValueStore::Profile());

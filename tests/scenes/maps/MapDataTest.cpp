@@ -208,6 +208,18 @@ TEST(MapDataTest, MalformedFileNamesTheFileAndTheProblem) {
                   "HuntingGrounds>",
                   ""),
          "at least one Ground"},
+        // Numbers far beyond the map hung the scatter's spacing test (and overflowed its cell count).
+        {SmallMap("<Count>20</Count>", "<Count>20</Count><Radius>4294967295</Radius>"),
+         "small.xml:13: Scatter Rule 0 (pine) Radius: 4.29497e+09 must be above 0 and at most 8"},
+        {SmallMap("<Count>20</Count>", "<Count>20</Count><Spacing>65536</Spacing>"),
+         "small.xml:13: Scatter Rule 0 (pine) Spacing: 65536 must be 0 .. 32"},
+        {SmallMap("<Count>20</Count>", "<Count>20</Count><MinHeight>-1e30</MinHeight>"),
+         "MinHeight: -1e+30 is outside"},
+        {SmallMap("<Count>20</Count>", "<Count>20</Count><Height>1e9</Height>"),
+         "Height: 1e+09 must be above 0"},
+        {SmallMap("<Water>false</Water>", "<Water>false</Water><WaterLevel>5e9</WaterLevel>"),
+         "WaterLevel: 5e+09 is outside"},
+        {SmallMap("<Blend>5</Blend>", "<Blend>1e12</Blend>"), "Blend: must be 0 .. the map size"},
     };
     for (const Case& c : cases) {
         MapData m;

@@ -199,6 +199,14 @@ TEST_F(MapSceneTest, DamagedCacheIsBakedAgainNotTrusted) {
         EXPECT_EQ(mesh->polygonCount(), good->polygonCount());
         EXPECT_EQ(Read(report.cacheFile), original) << "the damaged file was replaced";
     }
+    // A folder at the cache's name cannot be read at all (the stream read used to throw).
+    fs::remove(report.cacheFile);
+    fs::create_directories(fs::path(report.cacheFile) / "inside");
+    NavBakeReport again;
+    auto mesh = LoadMapNavMesh(*savanna, error, &again);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(again.rebuilt);
+    EXPECT_EQ(Read(report.cacheFile), original) << "the folder was replaced by the new bake";
 }
 
 TEST_F(MapSceneTest, MalformedMapStopsRegistrationNamingTheFile) {

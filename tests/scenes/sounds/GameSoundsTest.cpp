@@ -21,8 +21,8 @@ double Brightness(const AudioClip& c, double from = 0.0, double to = 1e9) {
         double energy = 0.0;
         int crossings = 0;
         for (size_t i = w + 1; i < w + win; ++i) {
-            energy += c.samples[i] * c.samples[i];
-            crossings += (c.samples[i - 1] < 0.0f) != (c.samples[i] < 0.0f);
+            energy += c.At(i) * c.At(i);
+            crossings += (c.At(i - 1) < 0.0f) != (c.At(i) < 0.0f);
         }
         const double level = std::sqrt(energy / win);
         rate += level * crossings * 25.0;  // crossings per 20 ms -> Hz
@@ -35,7 +35,7 @@ double Rms(const AudioClip& c, double from, double to) {
     const size_t a = static_cast<size_t>(from * c.sampleRate);
     const size_t b = std::min(c.frames(), static_cast<size_t>(to * c.sampleRate));
     double sum = 0.0;
-    for (size_t i = a; i < b; ++i) sum += c.samples[i] * c.samples[i];
+    for (size_t i = a; i < b; ++i) sum += c.At(i) * c.At(i);
     return b > a ? std::sqrt(sum / (b - a)) : 0.0;
 }
 
@@ -53,7 +53,7 @@ double Pitch(const AudioClip& c, double lo, double hi) {
     for (size_t lag = static_cast<size_t>(c.sampleRate / hi); lag <= static_cast<size_t>(c.sampleRate / lo);
          ++lag) {
         double corr = 0.0;
-        for (size_t i = best; i + lag < best + win; ++i) corr += c.samples[i] * c.samples[i + lag];
+        for (size_t i = best; i + lag < best + win; ++i) corr += c.At(i) * c.At(i + lag);
         if (corr > bestCorr) bestCorr = corr, bestLag = static_cast<double>(lag);
     }
     return bestLag > 0.0 ? c.sampleRate / bestLag : 0.0;
@@ -109,9 +109,8 @@ TEST(GameSoundsTest, EverySoundIsAudibleUnclippedAndOfASensibleLength) {
         EXPECT_LT(clip->Peak(), 0.97f) << name;
         EXPECT_EQ(clip->ClippedSamples(), 0u) << name;
         EXPECT_GT(clip->Rms(), 0.02f) << name << " is close to silence";
-        EXPECT_TRUE(std::all_of(clip->samples.begin(), clip->samples.end(), [](float s) {
-            return std::isfinite(s);
-        })) << name;
+        // A sample that was not a number when made is stored at full scale: ClippedSamples above
+        // counts it.
     }
 }
 
@@ -120,7 +119,8 @@ TEST(GameSoundsTest, LoopsJoinWithoutASeam) {
     for (const auto& [name, clip] : All()) {
         if (!SoundBank::IsLoop(name)) continue;
         ++loops;
-        const auto& s = clip->samples;
+        std::vector<float> s(clip->frames());
+        for (size_t i = 0; i < s.size(); ++i) s[i] = clip->At(i);
         // The step across the loop point is no bigger than the steps the sound takes anyway.
         std::vector<float> steps;
         for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
@@ -140,7 +140,7 @@ TEST(GameSoundsTest, ShotsHitHardAndDieAway) {
     const AudioClip& shot = Clip("rifle_shot");
     size_t peakAt = 0;
     for (size_t i = 0; i < shot.frames(); ++i)
-        if (std::abs(shot.samples[i]) > std::abs(shot.samples[peakAt])) peakAt = i;
+        if (std::abs(shot.At(i)) > std::abs(shot.At(peakAt))) peakAt = i;
     EXPECT_LT(peakAt, shot.sampleRate / 100u) << "the loudest moment is the first 10 ms";
     EXPECT_LT(Rms(shot, 1.2, 1.8), 0.05 * Rms(shot, 0.0, 0.2));
     // The clicks and ticks of the interface are short.
@@ -180,7 +180,7 @@ TEST(GameSoundsTest, AnimalsCallInTheirOwnRegisterAndDieLower) {
     for (const char* kind :
          {"deer", "bear", "fox", "boar", "lion", "elephant", "rhino", "zebra", "dinosaur", "wolf"}) {
         const std::string k(kind);
-        EXPECT_NE(Clip(k + "_call").samples, Clip(k + "_death").samples) << kind;
+        EXPECT_NE(Clip(k + "_call").pcm, Clip(k + "_death").pcm) << kind;
         // Foxes and wolves yelp when hit; the others groan or bellow lower than they call.
         if (k != "fox" && k != "wolf") {
             EXPECT_LT(Brightness(Clip(k + "_death")), Brightness(Clip(k + "_call"))) << kind;

@@ -1,0 +1,124 @@
+// The weapon shop's costs:
+//   - building the six rifles of the showcase and drawing their six slot pictures on the CPU, as
+//     the menu does when it is built (no GL needed);
+//   - a weapon-screen frame at 1280x720 on whatever GL the offscreen driver gives (Mesa's
+//     llvmpipe here), with the showcase camera drawing the shown rifle and without it:
+//       SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/<dir>/bench/bench_ShopBench
+// The frame is the whole frame loop plus the finish of the GL work, over a backdrop camera and a
+// full-screen panel of the screen's size.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/object/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/res/Resources.h"
+#include "platform/time/FrameLoop.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/models/RifleModels.h"
+#include "scenes/prefabs/WeaponShowcase.h"
+#include "shop/InventoryModel.h"
+
+namespace {
+
+void BM_SixRiflesAndPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::FrameLoop::Reset();
+        engine::Resources::ClearGenerated();
+        state.ResumeTiming();
+        scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
+        scenes::models::RegisterRiflePictures();
+        benchmark::DoNotOptimize(rig.root);
+    }
+    engine::FrameLoop::Reset();
+}
+BENCHMARK(BM_SixRiflesAndPictures)->Unit(benchmark::kMillisecond);
+
+void BM_SixRiflePictures(benchmark::State& state) {
+    for (auto _ : state)
+        for (HX::WeaponType type : scenes::models::RifleTypes())
+            benchmark::DoNotOptimize(scenes::models::RiflePicture(type, scenes::models::kRiflePictureWidth,
+                                                                  scenes::models::kRiflePictureHeight));
+}
+BENCHMARK(BM_SixRiflePictures)->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<engine::Window>& WindowSlot() {
+    static std::unique_ptr<engine::Window> window;
+    return window;
+}
+
+engine::Window* TheWindow() {
+    std::unique_ptr<engine::Window>& window = WindowSlot();
+    if (window) return window.get();
+    engine::WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.resizable = false;
+    o.vsync = false;
+    std::string error;
+    window = engine::Window::Open(o, error);
+    if (window && !engine::Renderer::InitGL(window->drawableWidth(), window->drawableHeight(), error))
+        window.reset();
+    if (!window) std::fprintf(stderr, "no GL window: %s\n", error.c_str());
+    return window.get();
+}
+
+void BM_WeaponScreenFrame(benchmark::State& state) {
+    const bool showcase = state.range(0) != 0;
+    engine::Window* window = TheWindow();
+    if (!window) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    engine::FrameLoop::Reset();
+    engine::GameObject* backdrop = engine::GameObject::Create("Backdrop");
+    auto* camera = backdrop->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
+    engine::ui::Canvas* canvas = engine::ui::CreateCanvas("Screen");
+    auto* root = canvas->gameObject()->GetComponent<engine::ui::RectTransform>();
+    engine::ui::CreateImage("Panel", engine::ui::CreateStretched("Area", root), nullptr,
+                            engine::Color(0.05f, 0.07f, 0.06f, 0.55f), {{0.5f, 0.5f}, {0, 0}, {1920, 1080}});
+    scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
+    rig.showcase->ShowWeapon(HX::WeaponType::Sniper_6, 5);
+    rig.camera->gameObject()->SetActive(showcase);
+    for (int i = 0; i < 30; ++i) {  // uploads, shader builds and the pose tween happen here
+        engine::FrameLoop::Step(1.0 / 60.0);
+        window->Present();
+    }
+    for (auto _ : state) {
+        engine::FrameLoop::Step(1.0 / 60.0);
+        window->Present();  // offscreen: waits for the rasterizer
+    }
+    state.counters["triangles"] = engine::Renderer::lastFrameStats().triangles;
+    engine::FrameLoop::Reset();
+}
+BENCHMARK(BM_WeaponScreenFrame)
+    ->ArgName("showcase")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The GL side goes down while the renderer's own lists still exist, not at exit.
+    engine::FrameLoop::Reset();
+    if (WindowSlot()) {
+        engine::Renderer::Shutdown();
+        WindowSlot().reset();
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Local avoidance between navigation agents, internal to the navigation module. A walking agent
+// steers around the agents near it with Detour's obstacle-avoidance sampler (the one Detour's crowd
+// uses), and never steps closer to another agent than the sum of their radii. Each agent keeps its
+// own path, speed and stopping rules; only the step of a frame in which it would run into another
+// is changed. Agents take part while enabled, in the order they were enabled, and nothing here
+// depends on anything but positions, velocities and that order, so a seed gives the same walk.
+
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+
+namespace engine {
+
+class NavAgent;
+
+namespace nav_avoidance {
+
+void Join(NavAgent& agent);
+void Leave(NavAgent& agent);
+
+// The other agents around one agent, gathered once for the step it takes in a frame (the others
+// stand still meanwhile: agents move one after another).
+class Neighbours {
+  public:
+    // Those that `agent`, at `pos` and walking at `speed` m/s, could meet within the look-ahead
+    // (or overlaps).
+    void Gather(const NavAgent& agent, Vec3 pos, float speed);
+
+    // The velocity (m/s, across) to walk instead of `desired`: `desired` itself, with `steered`
+    // false, unless that would run into one of them within the look-ahead (or it overlaps one).
+    Vec3 Steer(Vec3 desired, bool& steered);
+    // `to` moved out of their discs (a slide along the edge); check the result with Clear, since
+    // pushing out of one disc can push into another.
+    Vec3 PushOut(Vec3 to) const;
+    // Whether standing at `to` keeps the agent clear of all of them: never closer than the sum of
+    // the radii, and no closer than now to one it overlaps already (a spawn or a warp can leave two
+    // agents overlapping; they may only part).
+    bool Clear(Vec3 to) const;
+
+  private:
+    struct Other {
+        Vec2 p{0.0f};       // foot position across (x, z)
+        Vec2 v{0.0f};       // velocity across
+        float r = 0.0f;     // radius
+        float d = 0.0f;     // distance from the agent now
+        float need = 0.0f;  // the least distance the agent keeps from it
+        int order = 0;      // place in the joining order, for ties
+    };
+    const NavAgent* self_ = nullptr;
+    Vec2 from_{0.0f};
+    std::vector<Other> near_;  // in joining order (Steer puts the nearest first)
+};
+
+}  // namespace nav_avoidance
+}  // namespace engine
