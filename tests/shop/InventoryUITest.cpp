@@ -505,8 +505,9 @@ TEST_F(InventoryScreen, SlotsFollowTheListAndAStoredWeaponNoWeaponHasShowsTheFal
     EXPECT_EQ(model->currentModel->gameObject()->name, "Model2");
     EXPECT_EQ(model->currentModel->gameObject()->GetComponent<WeaponComponent>()->tempIndex, 0);
     // The profile read already repairs the stored id to the first weapon, and says so.
-    EXPECT_TRUE(Logged("profile key 'StagmireSelectedWeapon': stored value 12 (no weapon of the game data has "
-                       "this id) is out of range; using 2"));
+    EXPECT_TRUE(
+        Logged("profile key 'StagmireSelectedWeapon': stored value 12 (no weapon of the game data has "
+               "this id) is out of range; using 2"));
 }
 
 }  // namespace
