@@ -487,7 +487,7 @@ TEST_F(InventoryScreen, NextShowsTheInterstitialAndLaunches) {
     ui->Next->Press();
     EXPECT_TRUE(interstitial->activeSelf());
     EXPECT_EQ(calls->calls, std::vector<std::string>{"OnLoadingButton"});
-    EXPECT_EQ(Clicks(1), 1);
+    EXPECT_EQ(Clicks(1), 2) << "the screen's own click, then the menu's launch click";
 }
 
 // Bad numbers from the scene or the profile: a slot more than there are weapons stays hidden, and

@@ -1,7 +1,5 @@
 #include "platform/app/Paths.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -25,11 +23,10 @@ std::string& ContentOverride() {
 }
 
 std::string ContentBesideExecutable() {
-    char* base = SDL_GetBasePath();  // the executable's folder, with a trailing separator
-    if (!base) return {};
-    std::filesystem::path dir = std::filesystem::path(base) / STAGMIRE_CONTENT_FROM_EXE;
-    SDL_free(base);
     std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    const std::filesystem::path dir = exe.parent_path() / STAGMIRE_CONTENT_FROM_EXE;
     if (!std::filesystem::is_directory(dir, ec)) return {};
     return dir.lexically_normal().string();
 }
