@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "ads/AdMob_ZN.h"
 #include "ads/RewardedAdsController.h"
 #include "menu/SoundController.h"
 #include "menu/UIScreenHandler.h"
@@ -256,6 +257,8 @@ bool Controller::IsRemoveAds() const {
 }
 void Controller::SetIsRemoveAds(bool value) {
     Store().SetInt("RemoveAds", value ? 1 : 0);
+    // Bought mid-run: the banners on screen go at once, not at the next panel.
+    if (value) AdMob_ZN::OnAdsRemoved();
 }
 bool Controller::IsAllAds() const {
     return Store().GetInt(Key("IsAllAds"), 0) == 1;
