@@ -402,8 +402,10 @@ struct KeyValueStore::Impl {
 
     bool StoreInts(const std::vector<std::pair<std::string, int>>& values) {
         if (!begin || !RunWrite(begin, "transaction", "*")) return false;
-        for (const auto& [key, value] : values) {
-            if (!Store(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); })) {
+        for (const auto& entry : values) {
+            const int value = entry.second;
+            if (!Store(entry.first, Kind::Int,
+                       [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); })) {
                 RunWrite(rollback, "rollback", "*");
                 return false;
             }
