@@ -120,23 +120,23 @@ TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
            "tap MenuCanvas/Screens/MainScreen/RateUs\n"
            "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "tap MenuCanvas/Screens/MainScreen/RemoveAds\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "tap MenuCanvas/Screens/MainScreen/Play\n"
            "expect screen Mode\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock/UnlockDinoVideo\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "expect inactive MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
            "expect screen Level\n"
            "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/WatchVideoToUnlockLevel\n"
            "video yes\n"
-           "expect text MenuCanvas/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
+           "expect text MenuNotices/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
            "Unlocked\"\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n";
+           "tap MenuNotices/DialogBox/Window/DialogButton\n";
     const RunResult run = stagmire_test::RunStagmire(
         "--headless --profile :memory: --sdk close=watch --script " + file.string(),
         "XDG_DATA_HOME=" + dir_.string());
