@@ -33,10 +33,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSprites.h"
+#include "scenes/AdsContent.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
+#include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/WeaponScreen.h"
@@ -609,6 +611,7 @@ void BuildMenu(engine::SceneBuild&) {
 
     // Screens under the top bar; notices and the blocker over everything.
     ui::RectTransform* screens = ui::CreateStretched("Screens", root);
+    screens->SetOffsetMin({0.0f, BottomBannerBand()});  // the menu's banner goes below its screens
     AddMain(*menu, screens);
     AddMode(*menu, screens);
     AddLevel(*menu, screens);
@@ -624,12 +627,8 @@ void BuildMenu(engine::SceneBuild&) {
     ui::CreateStretched("DailyReward", root)->gameObject()->SetActive(false);
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
-    engine::GameObject* interstitial = ui::CreateStretched("InterstitialAd", over)->gameObject();
-    interstitial->SetActive(false);
-    menu->InterstetialAd = interstitial;
-    engine::GameObject* banner = ui::CreateStretched("BannerAds", over)->gameObject();
-    banner->SetActive(false);
-    menu->bannerAdsCaller = banner;
+    menu->InterstetialAd = AddInterstitialPlacement(over->transform(), Ads().menuForceAd)->gameObject();
+    menu->bannerAdsCaller = AddBannerPlacement(over->transform(), true, false)->gameObject();
     menu->GetDialogBox = AddDialogBox(over, "DialogBox");
     menu->NotEnoughCash = AddDialogBox(over, "NotEnoughCash");
     AddYesNoBox(over);
@@ -637,7 +636,7 @@ void BuildMenu(engine::SceneBuild&) {
     if (engine::Transform* watch = menu->NotEnoughCash->transform()->Find("Window/DialogButton"))
         OnClick(watch->gameObject()->GetComponent<ui::Button>(), menu, &HX::UI::UIScreenHandler::OnFreeCash);
     shop->NotEnoughCash = menu->NotEnoughCash;
-    shop->InterstetialAd = interstitial;
+    shop->InterstetialAd = menu->InterstetialAd;
     ui::Image* blocker =
         Picture("Blocker", over, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     blocker->rectTransform()->Stretch();
