@@ -27,7 +27,10 @@ TEST(WeaponShopScript, BuyUpgradeAndHuntWithTheBoughtRifle) {
         "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
         "expect screen Main\n"
         "tap MenuCanvas/Screens/MainScreen/Play\n"
+        "expect screen Mode\n"
         "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
+        "expect screen Level\n"
+        "wait 1s\n"  // the interstitial the level screen opens with has come and gone
         "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
         "expect screen Weapon\n"
         "expect text MenuNotices/DialogBox/Window/Title \"Low Energy!\"\n"
