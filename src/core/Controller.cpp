@@ -337,6 +337,8 @@ void Controller::RewardedVideo(AnswerCallback result) {
 }
 
 void Controller::ActionVideo(bool value) {
+    ++videoResults;
+    lastVideoResult = value;
     if (customActionVideo) {
         // Run a copy: the action may register the next one (RewardedVideo) while it runs.
         AnswerCallback action = customActionVideo;
