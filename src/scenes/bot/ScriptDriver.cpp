@@ -190,6 +190,9 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
                         engine::Input::InjectTouch(kFinger, engine::TouchPhase::Ended, at + Vec2(c.dx, c.dy));
                     }
                     co_await engine::WaitForEndOfFrame();  // the touch lands in the next frame
+                    // An ad the tap asked for begins in the frame after (the app pauses under it,
+                    // and this routine with it): the next step's touch must not land on the ad.
+                    co_await engine::WaitForEndOfFrame();
                     break;
                 }
                 if (late()) {
