@@ -195,7 +195,7 @@ TEST_F(MenuScriptTest, AVideoDeclinedPaysNothingAndAWatchedOnePays) {
         "profile StagmireCash\n"
         "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
         "video yes\n"
-        "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+        "tap MenuNotices/DialogBox/Window/DialogButton\n"
         "profile StagmireCash\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string before = Profile(run.output, "StagmireCash", 0);
