@@ -8,8 +8,8 @@
 
 #include "core/ControllerFixture.h"
 #include "menu/SliderDrag.h"
-#include "menu/TutorialPart1.h"
-#include "menu/TutorialPart2.h"
+#include "mission/TutorialPart1.h"
+#include "mission/TutorialPart2.h"
 #include "menu/UIDetail.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"

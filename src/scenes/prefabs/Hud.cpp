@@ -5,8 +5,8 @@
 
 #include "flow/Loading.h"
 #include "menu/SliderDrag.h"
-#include "menu/TutorialEffect.h"
-#include "menu/TutorialPart1.h"
+#include "mission/TutorialEffect.h"
+#include "mission/TutorialPart1.h"
 #include "menu/UIDetail.h"
 #include "mission/CameraEffect.h"
 #include "mission/GameController.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "menu/TutorialPart1.h"
-#include "menu/TutorialPart2.h"
+#include "mission/TutorialPart1.h"
+#include "mission/TutorialPart2.h"
 #include "mission/AIMeta.h"
 #include "mission/LevelManager.h"
 #include "platform/math/MathUtil.h"

@@ -1,4 +1,4 @@
-#include "menu/TutorialPart2.h"
+#include "mission/TutorialPart2.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "menu/TutorialEffect.h"
+#include "mission/TutorialEffect.h"
 
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"

@@ -1,4 +1,4 @@
-#include "menu/TutorialPart1.h"
+#include "mission/TutorialPart1.h"
 
 #include "core/Controller.h"
 #include "menu/SliderDrag.h"

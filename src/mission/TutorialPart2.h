@@ -5,7 +5,7 @@
 // infrared step also passes when no thermal time is left. It ends with the bullet camera, and
 // every control comes back then or when the mission ends.
 
-#include "menu/TutorialPart1.h"
+#include "mission/TutorialPart1.h"
 
 namespace HX {
 
