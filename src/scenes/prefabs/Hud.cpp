@@ -7,8 +7,6 @@
 
 #include "flow/Loading.h"
 #include "menu/SliderDrag.h"
-#include "mission/TutorialEffect.h"
-#include "mission/TutorialPart1.h"
 #include "menu/UIDetail.h"
 #include "mission/CameraEffect.h"
 #include "mission/GameController.h"
@@ -16,6 +14,8 @@
 #include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
 #include "mission/Timer.h"
+#include "mission/TutorialEffect.h"
+#include "mission/TutorialPart1.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "mission/TutorialPart1.h"
-#include "mission/TutorialPart2.h"
 #include "mission/AIMeta.h"
 #include "mission/LevelManager.h"
+#include "mission/TutorialPart1.h"
+#include "mission/TutorialPart2.h"
 #include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "scenes/maps/MapData.h"
