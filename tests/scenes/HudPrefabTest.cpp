@@ -356,6 +356,12 @@ TEST_P(TutorialOneTest, AimThenFireThenEveryControlBackAfterTheFirstShot) {
         return;
     }
     EXPECT_EQ(ShownControls(), "Aim Pause AimEffect");
+    // The start banner shows with the hunt screen, then fades out and hides by itself.
+    engine::GameObject* banner = lesson->startIndicator.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    Run(180);
+    EXPECT_FALSE(banner->activeSelf());
     // The effect is drawn over the toggle, never as its first child (the pressed highlight).
     EXPECT_EQ(ui->aimButton->transform()->GetChild(0)->gameObject()->name, "Highlight");
     Aim();
