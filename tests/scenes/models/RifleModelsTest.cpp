@@ -153,8 +153,10 @@ TEST_F(RifleRender, SixRiflesAtRestInTheShowcaseHaveSixSilhouettes) {
 TEST_F(RifleRender, ShowcaseDrawsOverThePanelAndUnderTheNotices) {
     auto panelCanvas = [](const char* name, int order, Color colour) {
         ui::Canvas* canvas = ui::CreateCanvas(name, order);
-        ui::CreateImage("Panel", ui::CreateStretched("Area", ui::RectTransform::Of(canvas->gameObject())),
-                        nullptr, colour, {{0.5f, 0.5f}, {0, 0}, {1920, 1080}});
+        // Over the whole window, whatever its shape.
+        ui::CreateImage("Panel", ui::RectTransform::Of(canvas->gameObject()), nullptr, colour, {})
+            ->rectTransform()
+            ->Stretch();
         return canvas;
     };
     ui::Canvas* menu = panelCanvas("Menu", 10, Color(1, 1, 1));
