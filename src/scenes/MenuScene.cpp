@@ -41,6 +41,7 @@
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
+#include "scenes/prefabs/StoreScreen.h"
 
 namespace scenes {
 namespace {
@@ -454,13 +455,6 @@ void AddLevel(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     content->SetSizeDelta({static_cast<float>(cards * kCardSpacing), 620.0f});
 }
 
-void AddSlot(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas, Type type, const char* name,
-             const char* heading) {
-    ui::RectTransform* screen = AddScreen(menu, canvas, type, name);
-    Heading(screen, heading);
-    ui::CreateStretched("Panel", screen);
-}
-
 void AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Weapon, "Weapon");
     Heading(screen, "WEAPON");
@@ -478,6 +472,12 @@ void AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::Button* next = TextButton("Next", screen, "HUNT", kMoss, {{1.0f, 0.0f}, {-320, 140}, {480, 140}}, 60,
                                   hud::NextIcon());
     OnClick(next, &menu, &HX::UI::UIScreenHandler::OnLoadingButton);
+}
+
+void AddStore(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
+    ui::RectTransform* screen = AddScreen(menu, canvas, Type::Store, "Store");
+    Heading(screen, "STORE");
+    MakeStoreScreen(*ui::CreateStretched("Panel", screen));
 }
 
 void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
@@ -631,7 +631,7 @@ void BuildMenu(engine::SceneBuild&) {
     AddMode(*menu, screens);
     AddLevel(*menu, screens);
     AddWeapon(*menu, screens);
-    AddSlot(*menu, screens, Type::Store, "Store", "STORE");
+    AddStore(*menu, screens);
     AddSettings(*menu, screens);
     AddExit(*menu, screens);
     AddTopBar(*menu, root);
