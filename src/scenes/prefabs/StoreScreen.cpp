@@ -64,16 +64,16 @@ ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::s
 HX::StoreItem* Tile(ui::RectTransform* page, int id, const Page& kind, int slot) {
     const float x = (static_cast<float>(slot) - 1.5f) * 400.0f;
     ui::Button* button = ui::CreateButton("Tile_" + std::to_string(id), page, ui::UiSprites::Panel(), kPanel,
-                                          "", {{0.5f, 0.5f}, {x, -40}, {370, 500}});
+                                          "", {{0.5f, 1.0f}, {x, -620}, {370, 440}});
     ui::RectTransform* rect = ui::RectTransform::Of(button->gameObject());
     auto* item = button->gameObject()->AddComponent<HX::StoreItem>();
     Label("Caption", rect, kind.captions[slot], 38, kDim, {{0.5f, 1.0f}, {0, -50}, {350, 60}}, true);
     ui::CreateImage("Icon", rect, kind.icon(), kind.icon == Unlock ? kGold : Color::White(),
-                    {{0.5f, 0.5f}, {0, 60}, {150, 150}});
+                    {{0.5f, 0.5f}, {0, 70}, {130, 130}});
     if (kind.showsAmount)
-        item->reward = Label("Reward", rect, "", 56, kInk, {{0.5f, 0.5f}, {0, -60}, {350, 80}}, true);
+        item->reward = Label("Reward", rect, "", 56, kInk, {{0.5f, 0.5f}, {0, -40}, {350, 80}}, true);
     ui::Image* tag =
-        ui::CreateImage("PriceTag", rect, ui::UiSprites::Button(), kMoss, {{0.5f, 0.0f}, {0, 70}, {300, 90}});
+        ui::CreateImage("PriceTag", rect, ui::UiSprites::Button(), kMoss, {{0.5f, 0.0f}, {0, 65}, {300, 90}});
     ui::RectTransform* tagRect = tag->rectTransform();
     // The price's unit: a video to watch, or cash.
     const bool cash = kind.icon == Energy;
@@ -88,7 +88,7 @@ HX::StoreItem* Tile(ui::RectTransform* page, int id, const Page& kind, int slot)
 HX::StoreUI* MakeStoreScreen(ui::RectTransform& panel) {
     auto* store = panel.gameObject()->AddComponent<HX::StoreUI>();
     store->items.resize(kPages * kTilesPerPage);
-    ui::RectTransform* row = ui::CreateElement("PageButtons", &panel, {{0.5f, 0.5f}, {0, 300}, {1600, 110}});
+    ui::RectTransform* row = ui::CreateElement("PageButtons", &panel, {{0.5f, 1.0f}, {0, -320}, {1600, 110}});
     for (int p = 0; p < kPages; ++p) {
         const float x = (static_cast<float>(p) - 1.5f) * 380.0f;
         ui::Button* button = ui::CreateButton("Tab_" + std::to_string(p), row, ui::UiSprites::Button(),
