@@ -53,7 +53,7 @@ constexpr const char* kMenuToHunt =
     "expect screen Level\n"
     "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
     "expect screen Weapon\n"
-    "tap MenuCanvas/Screens/WeaponScreen/Next\n"
+    "tap MenuCanvas/Screens/WeaponScreen/Panel/Actions/Next\n"
     "expect screen Loading\n"
     "timeout 60\n"
     "expect scene GamePlay\n"
@@ -120,23 +120,23 @@ TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
            "tap MenuCanvas/Screens/MainScreen/RateUs\n"
            "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "tap MenuCanvas/Screens/MainScreen/RemoveAds\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "tap MenuCanvas/Screens/MainScreen/Play\n"
            "expect screen Mode\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock/UnlockDinoVideo\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "expect inactive MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
            "expect screen Level\n"
            "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/WatchVideoToUnlockLevel\n"
            "video yes\n"
-           "expect text MenuCanvas/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
+           "expect text MenuNotices/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
            "Unlocked\"\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n";
+           "tap MenuNotices/DialogBox/Window/DialogButton\n";
     const RunResult run = stagmire_test::RunStagmire(
         "--headless --profile :memory: --sdk close=watch --script " + file.string(),
         "XDG_DATA_HOME=" + dir_.string());
@@ -181,6 +181,27 @@ TEST_F(MenuScriptTest, BadScriptsStopBeforeTheFirstFrameAndClashWithAutoplay) {
     EXPECT_EQ(run.status, 1) << "the run ended inside a step";
     EXPECT_NE(run.output.find("steps.txt:1: the game stopped before this step was done"), std::string::npos)
         << run.output;
+}
+
+// A declined video (closed at once) pays nothing and answers nothing; a watched one pays.
+TEST_F(MenuScriptTest, AVideoDeclinedPaysNothingAndAWatchedOnePays) {
+    const RunResult run = Play(
+        "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
+        "expect screen Main\n"
+        "profile StagmireCash\n"
+        "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
+        "video no\n"
+        "wait 30\n"
+        "profile StagmireCash\n"
+        "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
+        "video yes\n"
+        "tap MenuNotices/DialogBox/Window/DialogButton\n"
+        "profile StagmireCash\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string before = Profile(run.output, "StagmireCash", 0);
+    EXPECT_EQ(Profile(run.output, "StagmireCash", 1), before);
+    EXPECT_NE(Profile(run.output, "StagmireCash", 2), before);
+    EXPECT_NE(Profile(run.output, "StagmireCash", 2), "missing");
 }
 
 }  // namespace
