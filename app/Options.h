@@ -28,6 +28,7 @@ struct Options {
     SdkOptions sdk;                            // --sdk K=V,...
     std::optional<BackgroundSpan> background;  // --background AT:FOR
     bool verbose = false;                      // debug lines on stderr too, not only in the log file
+    std::string shots;                         // --shots DIR: with --autoplay, a PNG of each moment
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

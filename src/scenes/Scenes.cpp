@@ -91,7 +91,7 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
     if (settings.mode) controller->SelectedMode = *settings.mode;
     if (settings.level) controller->SelectedLevel = *settings.level;
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
-    if (settings.autoplay) bot::StartAutoPlay(!settings.headless);
+    if (settings.autoplay) bot::StartAutoPlay(!settings.headless, settings.shots);
     return true;
 }
 
