@@ -4,7 +4,9 @@ PRESET ?= release
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: play test levels asan tsan setup build bench clean
+FUZZ_SECONDS ?= 4
+
+.PHONY: play test levels asan tsan fuzz setup build bench clean
 
 setup:
 	@./tools/setup.sh
@@ -30,7 +32,14 @@ asan: setup
 	@cmake --build --preset asan -j $(JOBS)
 	# The bot's level runs (label levels) are played in the release run; under the sanitizers the
 	# same code is covered by the unit and scene tests.
-	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset asan -j $(JOBS) -LE levels
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
+	  ctest --preset asan -j $(JOBS) -LE levels
+
+# Every fuzz target a few seconds on its corpus (clang with libFuzzer, AddressSanitizer and UBSan).
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	./tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 # ThreadSanitizer (not in CI): the platform, game, scene and app tests and one bot level; the full
 # level list is played in the release run. tools/tsan.supp names the third-party code it ignores.

@@ -49,6 +49,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--sdk K=V,...",
      "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
     {"--background AT:FOR", "go to the background at AT s of game time for FOR s"},
+    {"--script FILE", "play FILE's steps through the game's input: exit 0 at its end, 1 at a failed step"},
     {"--version", "print the version and exit"},
     {"-h, --help", "print this help and exit"},
 };
@@ -229,6 +230,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             BackgroundSpan span;
             if (!needValue(i, v) || !ParseBackground(v, span, error)) return false;
             out.background = span;
+        } else if (a == "--script") {
+            if (!needValue(i, v)) return false;
+            out.script = v;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;
@@ -236,6 +240,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!out.script.empty() && out.autoplay) {
+        error = "--script and --autoplay both drive the game: use one of them";
+        return false;
     }
     return CheckCombination(out, error);
 }

@@ -27,6 +27,7 @@ struct Options {
     std::string viewer;                        // a map name, "ui" or "rifle:ID"
     SdkOptions sdk;                            // --sdk K=V,...
     std::optional<BackgroundSpan> background;  // --background AT:FOR
+    std::string script;                        // --script FILE: steps played through the game's own input
     bool verbose = false;                      // debug lines on stderr too, not only in the log file
     std::string shots;                         // --shots DIR: with --autoplay, a PNG of each moment
 };

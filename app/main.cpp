@@ -22,6 +22,7 @@
 #include "platform/time/FrameLoop.h"
 #include "scenes/Scenes.h"
 #include "scenes/bot/AutoPlay.h"
+#include "scenes/bot/ScriptDriver.h"
 #include "scenes/demo/UiDemoScene.h"
 #include "scenes/sounds/GameSounds.h"
 
@@ -99,6 +100,15 @@ int main(int argc, char** argv) {
         launch.shots = options.shots;
         launch.headless = options.headless;
         launch.seed = options.seed;
+        launch.script = options.script;
+        // A bad script stops the run before its first frame.
+        if (!options.script.empty()) {
+            scenes::bot::Script script;
+            if (!scenes::bot::LoadScript(options.script, script, error)) {
+                std::fprintf(stderr, "stagmire: %s\n", error.c_str());
+                return 2;
+            }
+        }
         std::string launchError;
         auto start = [&] {
             if (!scenes::Launch(launch, launchError)) engine::Application::Instance().Quit();
@@ -124,7 +134,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "stagmire: %s\n", launchError.c_str());
             return 2;
         }
-        if (status == 0 && options.headless && !options.autoplay)
+        if (!options.script.empty()) {
+            const int scripted = scenes::bot::ScriptDriver::FinalStatus();
+            if (status == 0) status = scripted < 0 ? 0 : scripted;
+        } else if (status == 0 && options.headless && !options.autoplay)
             std::printf("%s\n", scenes::SummaryLine().c_str());
     }
     if (!options.sdk.report.empty() && !WriteSdkReport(options.sdk.report) && status == 0) status = 1;

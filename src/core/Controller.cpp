@@ -16,6 +16,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/text/Log.h"
 #include "platform/text/NumberFormat.h"
+#include "platform/ui/Text.h"
 
 namespace HX {
 
@@ -331,6 +332,7 @@ void Controller::SetSettings() {
 
 void Controller::RewardedVideo(AnswerCallback result) {
     customActionVideo = std::move(result);
+    ++videoRequests;
     if (RewardedAdsController* ads = RewardedAdsController::Instance) ads->ShowRewardedAd();
 }
 
@@ -380,7 +382,8 @@ void Controller::OnRemoveAds() {
         if (UI::UIScreenHandler* ui = UI::UIScreenHandler::Instance) {
             const std::string text =
                 std::to_string(c->GetAdCounter(PackType::RemoveAds)) + "/" + std::to_string(needed);
-            for (std::string& label : ui->RemoveAdsVideosText) label = text;
+            for (auto& label : ui->RemoveAdsVideosText)
+                if (auto* t = label.get()) t->text = text;
         }
     });
     DesignEvent("RemoveAds");

@@ -44,6 +44,8 @@ class Controller : public engine::Component {
     int SelectedLevel = 0;             // level number within the selected mode; not stored
     int SelectedMode = 0;              // mode number; not stored
     AnswerCallback customActionVideo;  // what to do when a rewarded video ends; may be empty
+    int videoRequests = 0;             // rewarded videos asked for this run
+    int videoAnswers = 0;              // of those, answered by a script (until the ad manager exists)
     engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
     bool firebaseInitialized = false;  // the event-logging service is ready
     // Achievement and statistic entries of the menu panels. The game defines none yet; the

@@ -1,8 +1,9 @@
 #pragma once
-// The 3-D animal display of the menu and the end screen. Minimal for now: the model record that
-// the mission controller's model list shares, and the end-screen call.
+// The 3-D animal display of the menu's level screen and of the mission's results: the model of a
+// card, shown under `group`, and its "Attack" animation a moment after a mission ends.
 
 #include <string>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "platform/object/GameObject.h"
@@ -25,13 +26,26 @@ class UICharacters : public engine::Component {
 
     static inline UICharacters* Instance = nullptr;
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    engine::Ref<engine::GameObject> group;  // holds the display; hidden until a model shows
+    std::vector<Model> models;
+    int current = -1;                       // index into models of the model shown; -1 none
+    engine::Ref<engine::GameObject> shown;  // what is on the stage: the model or its one copy
+    float attackDelay = 2.0f;               // seconds from GameEnd to "Attack"
 
-    // Shows the card's animal on the end screen. Minimal: nothing to show yet.
-    void GameEnd(int target) { (void)target; }
+    void Awake() override;
+    void OnDestroy() override;
+    static void RegisterOperations(engine::OperationTable& ops);
+
+    // Shows the model of that card type (the last match wins; the first model when none matches).
+    void Show(int modelIndex);
+    // Shows the card's animal and has it attack a moment later (the results of a mission).
+    void GameEnd(int target);
+    void ShowAnimation();
+    void OnSelection(int index) { GameEnd(index); }
+    void OnCurrent(bool active);
+
+  private:
+    uint32_t pendingAttack_ = 0;  // the delayed "Attack" call, 0 when none
 };
 
 }  // namespace HX

@@ -7,9 +7,11 @@
 #include "platform/object/Scene.h"
 #include "platform/render/QualitySettings.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/RestartScene.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/bot/AutoPlay.h"
+#include "scenes/bot/ScriptDriver.h"
 #include "scenes/maps/MapScene.h"
 #include "scenes/models/RifleModels.h"
 #include "scenes/sounds/GameSounds.h"
@@ -43,12 +45,18 @@ bool RegisterScenes(std::string& error) {
     RegisterGamePlayScene();
     engine::SceneManager::Register(kStartUpScene, BuildStartUp);
     RegisterRestartScene();
+    RegisterMenuScene();
     return true;
 }
 
 bool Launch(const LaunchSettings& settings, std::string& error) {
     // The start sequence picks a quality by memory and applies the stored one; --quality wins.
     if (settings.quality) engine::QualitySettings::PinQualityLevel(*settings.quality);
+    SetStraightIntoLevel(settings.mode.has_value());
+    // A script's seeded profile is in place before anything reads it.
+    bot::Script script;
+    if (!settings.script.empty() && !bot::LoadScript(settings.script, script, error)) return false;
+    if (!settings.script.empty()) bot::StartScript(std::move(script));
     if (!engine::SceneManager::LoadSceneNow(kStartUpScene)) {
         error = "the start-up scene could not be built";
         return false;
@@ -89,7 +97,9 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
         }
     }
     if (settings.mode) controller->SelectedMode = *settings.mode;
-    if (settings.level) controller->SelectedLevel = *settings.level;
+    // A relaunch goes on where the player left off: the frontier level of the mode, whose map the
+    // start sequence loads and whose card the menu shows selected.
+    controller->SelectedLevel = settings.level ? *settings.level : controller->UnlockLevel();
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
     if (settings.autoplay) bot::StartAutoPlay(!settings.headless, settings.shots);
     return true;

@@ -198,10 +198,17 @@ void RegisterFaderClips() {
     engine::AnimationClips::Register(fade);
 }
 
+bool g_straightIntoLevel = false;
+
 }  // namespace
 
+void SetStraightIntoLevel(bool straight) {
+    g_straightIntoLevel = straight;
+}
+
 std::string StartUpTarget() {
-    return engine::SceneManager::IsRegistered(kMenuScene) ? kMenuScene : kGamePlayScene;
+    return !g_straightIntoLevel && engine::SceneManager::IsRegistered(kMenuScene) ? kMenuScene
+                                                                                  : kGamePlayScene;
 }
 
 std::string HomeTarget() {

@@ -31,9 +31,11 @@ void BuildStartUpContent(engine::SceneBuild& build);
 // problem, when it is missing or not an http(s) address (the link then opens nothing).
 std::string PrivacyPolicyAddress();
 
-// Where the start-up screen goes: the menu once it is registered, until then straight into the
-// gameplay scene.
+// Where the start-up screen goes: the menu once it is registered, until then (or when the
+// command line names a level) straight into the gameplay scene.
 std::string StartUpTarget();
+// --level: the start-up screen goes straight into the level, past the menu.
+void SetStraightIntoLevel(bool straight);
 // Where "home" goes from a mission: the menu once it is registered, until then a fresh gameplay
 // scene through "Restart".
 std::string HomeTarget();

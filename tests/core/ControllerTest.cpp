@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "ControllerFixture.h"
+#include "RunFrames.h"
 
 #include "ads/RewardedAdsController.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DialogBox.h"
 #include "platform/app/Paths.h"
 #include "platform/object/Scene.h"
+#include "platform/ui/Text.h"
 
 namespace HX::test {
 namespace {
@@ -124,8 +126,19 @@ class MenuTest : public ControllerTest {
         ui = menu->AddComponent<UI::UIScreenHandler>();
         box = engine::GameObject::Create("Box", menu->transform())->AddComponent<DialogBox>();
         ui->GetDialogBox = box;
-        ui->RemoveAdsVideosText = {"", ""};
+        for (int i = 0; i < 2; ++i) {
+            labels.push_back(
+                engine::GameObject::Create("AdsLabel", menu->transform())->AddComponent<engine::ui::Text>());
+            ui->RemoveAdsVideosText.push_back(labels.back());
+        }
+        stagmire_test::RunFrames(1);  // the menu takes notices once its start routine has run
     }
+    std::vector<std::string> Labels() const {
+        std::vector<std::string> out;
+        for (auto* l : labels) out.push_back(l->text);
+        return out;
+    }
+    std::vector<engine::ui::Text*> labels;
     Controller* controller = nullptr;
     UI::UIScreenHandler* ui = nullptr;
     DialogBox* box = nullptr;
@@ -150,7 +163,7 @@ TEST_F(MenuTest, RemoveAdsOfferCountsThreeVideos) {
         EXPECT_EQ(box->buttonTitle, "CLAIM");
         EXPECT_FALSE(box->showCoinsIcon);
         EXPECT_FALSE(box->result);
-        EXPECT_EQ(ui->RemoveAdsVideosText, (std::vector<std::string>{s.label, s.label}));
+        EXPECT_EQ(Labels(), (std::vector<std::string>{s.label, s.label}));
         EXPECT_EQ(controller->IsRemoveAds(), s.removed);
     }
     EXPECT_EQ(box->showCount, 3);
@@ -166,7 +179,7 @@ TEST_F(MenuTest, RemoveAdsOfferIgnoresAFailedVideo) {
     controller->ActionVideo(false);
     EXPECT_EQ(controller->GetAdCounter(PackType::RemoveAds), 0);
     EXPECT_EQ(box->showCount, 0);
-    EXPECT_EQ(ui->RemoveAdsVideosText, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(ControllerTest, RemoveAdsOfferOutsideTheMenuStillCounts) {

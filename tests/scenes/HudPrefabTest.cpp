@@ -112,6 +112,26 @@ TEST_F(HudPrefabTest, IsWiredToThePlayerRigAndTheIntro) {
     EXPECT_NE(intro->gameEnd.get(), nullptr);
 }
 
+// Each of the six lenses is a large picture: only a scope that is shown paints its own.
+TEST_F(HudPrefabTest, AScopeLensIsPaintedWhenItsScopeIsFirstShown) {
+    auto lens = [&](int i) {
+        auto* t = ui->scopes[static_cast<size_t>(i)]->transform()->Find("Lens");
+        return t ? t->gameObject()->GetComponent<engine::ui::Image>() : nullptr;
+    };
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(lens(i), nullptr) << i;
+        EXPECT_EQ(lens(i)->sprite, nullptr) << "scope " << i << " painted before it was shown";
+    }
+    ui->SetScreen(Name::HUD);
+    ui->SetScope(2, true);
+    ASSERT_NE(lens(2)->sprite, nullptr);
+    EXPECT_EQ(lens(2)->sprite->texture->width, 768);
+    EXPECT_EQ(lens(3)->sprite, nullptr);
+    ui->SetScope(2, false);
+    ui->SetScope(2, true);
+    EXPECT_NE(lens(2)->sprite, nullptr);
+}
+
 TEST_F(HudPrefabTest, PlayThenThumbControlsHoldTheNamedButtons) {
     Tap(Named("Play"));
     ASSERT_TRUE([&] {

@@ -487,7 +487,7 @@ TEST_F(InventoryScreen, NextShowsTheInterstitialAndLaunches) {
     ui->Next->Press();
     EXPECT_TRUE(interstitial->activeSelf());
     EXPECT_EQ(calls->calls, std::vector<std::string>{"OnLoadingButton"});
-    EXPECT_EQ(Clicks(1), 1);
+    EXPECT_EQ(Clicks(1), 2) << "the screen's own click, then the menu's launch click";
 }
 
 // Bad numbers from the scene or the profile: a slot more than there are weapons stays hidden, and
@@ -505,8 +505,9 @@ TEST_F(InventoryScreen, SlotsFollowTheListAndAStoredWeaponNoWeaponHasShowsTheFal
     EXPECT_EQ(model->currentModel->gameObject()->name, "Model2");
     EXPECT_EQ(model->currentModel->gameObject()->GetComponent<WeaponComponent>()->tempIndex, 0);
     // The profile read already repairs the stored id to the first weapon, and says so.
-    EXPECT_TRUE(Logged("profile key 'StagmireSelectedWeapon': stored value 12 (no weapon of the game data has "
-                       "this id) is out of range; using 2"));
+    EXPECT_TRUE(
+        Logged("profile key 'StagmireSelectedWeapon': stored value 12 (no weapon of the game data has "
+               "this id) is out of range; using 2"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/nav/NavMeshImpl.h"
 #include "platform/text/Log.h"
@@ -18,6 +19,113 @@ namespace {
 
 constexpr uint32_t kBlobMagic = 0x564E4D53;  // "SMNV"
 constexpr uint32_t kBlobVersion = 1;
+
+// What Build writes: tiles and polygons that share a 32-bit polygon reference with at least ten
+// salt bits, on a finite grid. Detour would allocate the tables before it checks the bits.
+bool ParamsAreSound(const dtNavMeshParams& p) {
+    auto bits = [](int n) {
+        int b = 0;
+        while ((1 << b) < n) ++b;
+        return b;
+    };
+    if (p.maxTiles < 1 || p.maxPolys < 1 || p.maxTiles > (1 << 22) || p.maxPolys > (1 << 22)) return false;
+    if (bits(p.maxTiles) + bits(p.maxPolys) > 22) return false;
+    for (float v : {p.orig[0], p.orig[1], p.orig[2]})
+        if (!std::isfinite(v)) return false;
+    return std::isfinite(p.tileWidth) && std::isfinite(p.tileHeight) && p.tileWidth > 0.0f &&
+           p.tileHeight > 0.0f;
+}
+
+// Detour takes a tile's counts and indices on trust, so a cache that passed its checksum but holds
+// a damaged tile would read out of bounds. Every count must fit in the tile's bytes and every index
+// must name an entry of its table.
+bool TileIsSound(const unsigned char* data, size_t size, int maxPolys) {
+    if (size < sizeof(dtMeshHeader)) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
+    for (int c : counts)
+        if (c < 0 || c > (1 << 20)) return false;
+    if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.detailMeshCount < h.offMeshBase) return false;
+    // A polygon number past the mesh's polygon bits would spill into the tile bits of its reference.
+    if (h.polyCount > maxPolys) return false;
+    auto align = [](size_t n) { return (n + 3) & ~size_t(3); };
+    const size_t at[] = {
+        align(sizeof(dtMeshHeader)),
+        align(sizeof(float) * 3 * size_t(h.vertCount)),
+        align(sizeof(dtPoly) * size_t(h.polyCount)),
+        align(sizeof(dtLink) * size_t(h.maxLinkCount)),
+        align(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)),
+        align(sizeof(float) * 3 * size_t(h.detailVertCount)),
+        align(4 * size_t(h.detailTriCount)),
+        align(sizeof(dtBVNode) * size_t(h.bvNodeCount)),
+        align(sizeof(dtOffMeshConnection) * size_t(h.offMeshConCount)),
+    };
+    size_t total = 0;
+    for (size_t part : at) total += part;
+    if (total > size) return false;
+    const unsigned char* p = data + at[0] + at[1];
+    std::vector<dtPoly> polys(size_t(h.polyCount));
+    if (!polys.empty()) std::memcpy(polys.data(), p, sizeof(dtPoly) * polys.size());
+    p += at[2] + at[3];
+    std::vector<dtPolyDetail> details(size_t(h.detailMeshCount));
+    if (!details.empty()) std::memcpy(details.data(), p, sizeof(dtPolyDetail) * details.size());
+    p += at[4] + at[5];
+    const unsigned char* tris = p;
+    p += at[6];
+    std::vector<dtBVNode> nodes(size_t(h.bvNodeCount));
+    if (!nodes.empty()) std::memcpy(nodes.data(), p, sizeof(dtBVNode) * nodes.size());
+    p += at[7];
+    std::vector<dtOffMeshConnection> cons(size_t(h.offMeshConCount));
+    if (!cons.empty()) std::memcpy(cons.data(), p, sizeof(dtOffMeshConnection) * cons.size());
+
+    for (size_t i = 0; i < polys.size(); ++i) {
+        const dtPoly& poly = polys[i];
+        const bool offMesh = poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION;
+        if (poly.vertCount > DT_VERTS_PER_POLYGON || poly.vertCount < (offMesh ? 2 : 3)) return false;
+        if (offMesh != (static_cast<int>(i) >= h.offMeshBase)) return false;
+        for (int k = 0; k < poly.vertCount; ++k) {
+            if (poly.verts[k] >= h.vertCount) return false;
+            const unsigned short nei = poly.neis[k];
+            if (nei && !(nei & DT_EXT_LINK) && nei - 1 >= h.polyCount) return false;
+        }
+        if (offMesh) continue;
+        const dtPolyDetail& d = details[i];
+        if (size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) ||
+            size_t(d.triBase) + d.triCount > size_t(h.detailTriCount))
+            return false;
+        // The nearest-point query takes the closest boundary edge of the polygon's triangles and
+        // has no answer (a null read inside Detour) when there is none.
+        bool boundary = false;
+        for (size_t t = d.triBase; t < size_t(d.triBase) + d.triCount; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                if (tris[t * 4 + size_t(k)] >= poly.vertCount + d.vertCount) return false;
+                boundary = boundary || ((tris[t * 4 + 3] >> (k * 2)) & 0x3) == DT_DETAIL_EDGE_BOUNDARY;
+            }
+        }
+        if (!boundary) return false;
+    }
+    // Distances between points far out or not numbers compare false with everything, which the
+    // same query does not expect either.
+    auto pointsAreNear = [&](size_t offset, int count) {
+        for (size_t i = 0; i < 3 * size_t(count); ++i) {
+            float v;
+            std::memcpy(&v, data + offset + i * sizeof(float), sizeof v);
+            if (!(std::abs(v) <= 1e6f)) return false;
+        }
+        return true;
+    };
+    if (!pointsAreNear(at[0], h.vertCount) ||
+        !pointsAreNear(at[0] + at[1] + at[2] + at[3] + at[4], h.detailVertCount))
+        return false;
+    for (const dtBVNode& n : nodes)
+        if (n.i >= h.polyCount || n.i < -h.bvNodeCount) return false;
+    for (const dtOffMeshConnection& c : cons)
+        if (c.poly >= unsigned(h.polyCount) || c.poly < unsigned(h.offMeshBase)) return false;
+    return true;
+}
 constexpr unsigned short kWalkFlag = 1;
 
 std::shared_ptr<NavMesh>& CurrentMesh() {
@@ -378,7 +486,7 @@ NavStatus NavMesh::Deserialize(const std::vector<uint8_t>& blob) {
     dtNavMeshParams params;
     uint32_t count = 0;
     if (!get(header, sizeof header) || header[0] != kBlobMagic || header[1] != kBlobVersion ||
-        !get(&params, sizeof params) || !get(&count, sizeof count) || count == 0 ||
+        !get(&params, sizeof params) || !ParamsAreSound(params) || !get(&count, sizeof count) || count == 0 ||
         count > static_cast<uint32_t>(params.maxTiles))
         return NavStatus::CorruptData;
     impl_->mesh = dtAllocNavMesh();
@@ -398,7 +506,8 @@ NavStatus NavMesh::Deserialize(const std::vector<uint8_t>& blob) {
             return NavStatus::OutOfMemory;
         }
         get(data, size);
-        if (dtStatusFailed(
+        if (!TileIsSound(data, size, params.maxPolys) ||
+            dtStatusFailed(
                 impl_->mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             impl_->Clear();

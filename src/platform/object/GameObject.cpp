@@ -115,6 +115,24 @@ GameObject* GameObject::Find(std::string_view name) {
     return found;
 }
 
+GameObject* GameObject::FindPath(std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (rootName.empty()) return nullptr;
+    for (int i = 0; i < SceneManager::sceneCount(); ++i) {
+        const Scene* scene = SceneManager::GetSceneAt(i);
+        if (!scene) continue;
+        for (GameObject* root : scene->GetRootGameObjects()) {
+            if (root->name != rootName || root->destroyQueued_) continue;
+            if (Transform* t = root->transform()->Find(rest); t && !t->gameObject()->destroyQueued_)
+                return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
     SceneManager::VisitLoadedObjects(false, [&](GameObject& go) {

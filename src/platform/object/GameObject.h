@@ -102,6 +102,9 @@ class GameObject : public Object {
     // Look-ups across every loaded scene (active objects only).
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
+    // "Root/Child/Grandchild": a root object of any loaded scene, then children by name; finds
+    // inactive objects too. The first root of that name that has the whole path wins.
+    static GameObject* FindPath(std::string_view path);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     // Walks this object and its descendants depth first; `visit` returns false to stop.

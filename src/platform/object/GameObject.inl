@@ -15,7 +15,7 @@ Component::TypeInfo GameObject::TypeInfoOf() {
         info.updateFlags |= kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         info.updateFlags |= kFixedUpdate;
-    if constexpr (requires(OperationTable& t) { T::RegisterOperations(t); }) {
+    if constexpr (requires(OperationTable & t) { T::RegisterOperations(t); }) {
         static const OperationTable table = [] {
             OperationTable t;
             T::RegisterOperations(t);

@@ -1,14 +1,36 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
+namespace {
+
+// Mesa unloads its GL driver when the process exits and leaves allocations behind that the
+// driver's globals held, which LeakSanitizer then reports from an unknown module and no
+// suppression can name. Keeping the driver mapped (as a process that exits would anyway) keeps
+// them reachable, and anything the driver does leak is named by its file (tools/lsan.supp).
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const size_t n = name ? std::strlen(name) : 0;
+            if (n > 7 && std::strcmp(name + n - 7, "_dri.so") == 0)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);  // never closed
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 namespace {
 Window* g_current = nullptr;
@@ -63,6 +85,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    PinGlDriver();
     // Late vsync where the driver has it, else plain vsync; neither is an error.
     if (options.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -25,6 +25,10 @@ const char* ToString(ConsentStatus status) {
 
 std::string ConsentService::StatePath() const {
     std::lock_guard lock(mutex_);
+    return StatePathLocked();
+}
+
+std::string ConsentService::StatePathLocked() const {
     return path_.empty() ? Paths::UserDataDir() + "/consent.state" : path_;
 }
 
@@ -41,7 +45,7 @@ void ConsentService::LoadStateLocked() {
     stateRead_ = true;
     status_ = ConsentStatus::Unknown;
     personalised_ = false;
-    std::ifstream file(path_.empty() ? Paths::UserDataDir() + "/consent.state" : path_);
+    std::ifstream file(StatePathLocked());
     if (!file) return;
     std::string word;
     int personalised = -1;
@@ -49,12 +53,13 @@ void ConsentService::LoadStateLocked() {
         status_ = ConsentStatus::Obtained;
         personalised_ = personalised == 1;
     } else {
-        Log::Warning("consent state file is not 'obtained 0|1'; consent will be asked again");
+        Log::Warning("consent state file " + StatePathLocked() +
+                     " is not 'obtained 0|1'; consent will be asked again");
     }
 }
 
 void ConsentService::SaveStateLocked() const {
-    const std::string path = path_.empty() ? Paths::UserDataDir() + "/consent.state" : path_;
+    const std::string path = StatePathLocked();
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) Paths::MakeDirs(path.substr(0, slash));
     std::ofstream file(path, std::ios::trunc);
@@ -167,7 +172,7 @@ void ConsentService::Reset() {
     worker_.Cancel();
     worker_.WaitIdle();
     std::lock_guard lock(mutex_);
-    const std::string path = path_.empty() ? Paths::UserDataDir() + "/consent.state" : path_;
+    const std::string path = StatePathLocked();
     std::remove(path.c_str());
     stateRead_ = true;
     status_ = ConsentStatus::Unknown;

@@ -64,6 +64,7 @@ class ConsentService {
     static ConsentService& Instance();
 
   private:
+    std::string StatePathLocked() const;
     void LoadStateLocked();
     void SaveStateLocked() const;
 

@@ -402,8 +402,10 @@ struct KeyValueStore::Impl {
 
     bool StoreInts(const std::vector<std::pair<std::string, int>>& values) {
         if (!begin || !RunWrite(begin, "transaction", "*")) return false;
-        for (const auto& [key, value] : values) {
-            if (!Store(key, Kind::Int, [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); })) {
+        for (const auto& entry : values) {
+            const int value = entry.second;
+            if (!Store(entry.first, Kind::Int,
+                       [&](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); })) {
                 RunWrite(rollback, "rollback", "*");
                 return false;
             }
@@ -572,6 +574,25 @@ bool KeyValueStore::HasKey(std::string_view key) const {
     sqlite3_reset(impl_->has);
     sqlite3_clear_bindings(impl_->has);
     return found;
+}
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<Entry> out;
+    if (!impl_->db) return out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto column = [stmt](int i) {
+            const unsigned char* t = sqlite3_column_text(stmt, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        out.push_back({column(0), column(1), column(2)});
+    }
+    sqlite3_finalize(stmt);
+    return out;
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {

@@ -73,6 +73,13 @@ class KeyValueStore {
     // and stored value (ReportRepair) and never written back: the next write of the key stores it.
     int GetIntIn(std::string_view key, int fallback, int lo, int hi) const;
     void ReportRepair(std::string_view key, const std::string& stored, int repaired) const;
+    // Every entry in key order, its value as text (ints and floats in decimal).
+    struct Entry {
+        std::string key;
+        std::string kind;  // "int", "float" or "string"
+        std::string value;
+    };
+    std::vector<Entry> Entries() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -10,6 +10,7 @@
 
 #include "core/Controller.h"
 #include "menu/SliderDrag.h"
+#include "menu/UIScreenHandler.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
 #include "mission/GameController.h"
@@ -221,18 +222,21 @@ std::string AutoPlay::ResultLine(int mode, int level, int weapon, const std::str
 void AutoPlay::LateUpdate() {
     const double now = engine::Time::unscaledTime();
     if (reported_) {
-        if (now >= quitAt_) engine::Application::Instance().Quit();
+        if (!huntOnly && now >= quitAt_) engine::Application::Instance().Quit();
         return;
     }
 
     // The consent panel: accept it.
-    if (auto* accept = ButtonNamed("Accept")) {
+    if (auto* accept = huntOnly ? nullptr : ButtonNamed("Accept")) {
         if (now >= nextTap_) Tap(*accept);
         return;
     }
     HX::GameController* mission = HX::GameController::Existing();
     HX::GameplayUI* hud = mission ? mission->gameUI.get() : nullptr;
-    if (!hud) return;
+    if (!hud) {
+        if (!huntOnly && now >= nextTap_) Menu();
+        return;
+    }
     if (mission != watched_.get()) {
         watched_ = mission;
         mission->Alert.Add([self = engine::Ref<AutoPlay>(this)](int alert) {
@@ -303,6 +307,36 @@ void AutoPlay::LateUpdate() {
     }
 }
 
+void AutoPlay::Menu() {
+    // Through the menu as a player goes: play, the selected mode, its selected (frontier) card,
+    // and the hunt with the selected rifle.
+    using Screen = HX::UI::UIScreenHandler::ScreenType;
+    const HX::UI::UIScreenHandler* menu = HX::UI::UIScreenHandler::Instance;
+    const HX::Controller* game = HX::Controller::Instance;
+    if (!menu || !game || menu->launching()) return;
+    std::string name;
+    switch (menu->currentScreen) {
+        case Screen::Main:
+            name = "Play";
+            break;
+        case Screen::Mode:
+            name = "Mode_" + std::to_string(game->SelectedMode);
+            break;
+        case Screen::Level:
+            name = "Card_" + std::to_string(game->SelectedLevel);
+            break;
+        case Screen::Weapon:
+            name = "Next";
+            break;
+        case Screen::Loading:
+            return;
+        default:
+            name = "Back";
+            break;
+    }
+    if (auto* button = ButtonNamed(name.c_str())) Tap(*button);
+}
+
 void AutoPlay::Print(const std::string& result, const HX::GameController* mission) {
     reported_ = true;
     const HX::Controller* game = HX::Controller::Instance;
@@ -327,6 +361,7 @@ void AutoPlay::ReportUnfinished() {
 
 void AutoPlay::Report(HX::GameController& mission) {
     Print(mission.IsGameEnd && mission.IsGameWin ? "win" : "loss", &mission);
+    if (huntOnly) return;  // the script goes on
     // In a window the results stay up a moment for whoever watches.
     quitAt_ = engine::Time::unscaledTime() + (windowed ? kWatchSeconds : 0.0);
     if (quitAt_ <= engine::Time::unscaledTime()) engine::Application::Instance().Quit();

@@ -36,8 +36,10 @@ class AutoPlay : public engine::Component {
     double giveUpSeconds = 900.0;  // game seconds after which a mission that never ends is given up
     bool windowed = false;         // someone may be watching: the results stay up a moment
     std::string shotsDir;          // --shots: a PNG of each moment of the hunt goes here
+    bool huntOnly = false;         // a script's hunt: no consent, no menu, no quit; hands back
 
     void LateUpdate() override;
+    bool finished() const { return reported_; }  // the results' line is out
 
     // The JSON line of a finished mission, as printed; `result` is "win", "loss" or "unfinished".
     static std::string ResultLine(int mode, int level, int weapon, const std::string& result, int kills,
@@ -58,6 +60,8 @@ class AutoPlay : public engine::Component {
         engine::Vec2 position{0.0f};  // screen pixels, +y up
     };
 
+    // In the menu: one tap toward the selected level's hunt.
+    void Menu();
     void Hunt(HX::GameController& mission);
     void Steer(raycastfire& sight, engine::Vec3 aimPoint);
     // The line of sight is on the aim point (the zone's centre, led when the animal runs) and

@@ -54,6 +54,17 @@ const Color kHeat{0.98f, 0.52f, 0.12f, 1.0f};
 
 constexpr float kLetterbox = 100.0f;  // canvas units of the cinematic bars
 
+// A scope's lens is painted when the scope is first shown: a hunt looks through one rifle's,
+// and each of the six is a large picture.
+class LensOnShow final : public engine::Component {
+  public:
+    int style = 0;
+    void OnEnable() override {
+        if (auto* lens = gameObject()->GetComponent<ui::Image>(); lens && !lens->sprite)
+            lens->sprite = hud::ScopeLens(style);
+    }
+};
+
 // ---- Small builders ----
 
 ui::Image* Fill(const std::string& name, ui::RectTransform* parent, Color color,
@@ -249,8 +260,8 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     ui::RectTransform* scopes = ui::CreateStretched("Scopes", screen);
     for (int i = 0; i < hud::kScopeStyles; ++i) {
         ui::RectTransform* scope = ui::CreateStretched("Scope" + std::to_string(i), scopes);
-        ui::Image* lens =
-            ui::CreateImage("Lens", scope, hud::ScopeLens(i), Color::White(), {.size = {1080, 1080}});
+        ui::Image* lens = ui::CreateImage("Lens", scope, nullptr, Color::White(), {.size = {1080, 1080}});
+        lens->gameObject()->AddComponent<LensOnShow>()->style = i;
         lens->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
         lens->rectTransform()->SetSizeDelta({1080.0f, 0.0f});
         for (float side : {0.0f, 1.0f}) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "platform/nav/NavAgent.h"
@@ -229,6 +230,44 @@ TEST_F(NavMeshTest, BlobRoundTripsAndDamagedBlobsAreRejected) {
         NavMesh m;
         EXPECT_EQ(m.Deserialize(bad), NavStatus::CorruptData);
         EXPECT_FALSE(m.valid());
+    }
+}
+
+// A cache that passes its checksum but whose numbers are wrong: Detour reads tiles on trust, so
+// each of these used to crash or allocate without bound (found by fuzzing the cache reader).
+TEST_F(NavMeshTest, BlobsWithAGoodChecksumButBadTablesAreRejected) {
+    const std::vector<uint8_t> blob = mesh_->Serialize();
+    auto withChecksum = [](std::vector<uint8_t> b) {
+        uint64_t sum = 1469598103934665603ull;
+        for (size_t i = 0; i + 8 < b.size(); ++i) sum = (sum ^ b[i]) * 1099511628211ull;
+        std::memcpy(b.data() + b.size() - 8, &sum, 8);
+        return b;
+    };
+    ASSERT_EQ(NavMesh().Deserialize(withChecksum(blob)), NavStatus::Ok);
+    // Blob: magic and version, the mesh parameters (28 bytes), the tile count, then per tile its
+    // size and its data, which starts with Detour's tile header (100 bytes).
+    constexpr size_t kMaxTiles = 8 + 20, kMaxPolys = 8 + 24, kTile = 8 + 28 + 4 + 4;
+    constexpr size_t kPolyCount = kTile + 24, kFirstVertex = kTile + 100;
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+    };
+    uint32_t nanBits;
+    std::memcpy(&nanBits, &nan, 4);
+    const Case cases[] = {
+        {"a tile table of two billion", kMaxTiles, 0x7fffffff},
+        {"polygons past the reference bits", kMaxPolys, 1},
+        {"more polygons than the tile holds", kPolyCount, 100000},
+        {"a vertex that is not a number", kFirstVertex, nanBits},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = blob;
+        std::memcpy(bad.data() + c.offset, &c.value, 4);
+        NavMesh m;
+        EXPECT_EQ(m.Deserialize(withChecksum(bad)), NavStatus::CorruptData) << c.name;
+        EXPECT_FALSE(m.valid()) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/app/Application.h"
@@ -210,6 +211,24 @@ TEST_F(SdkOverlayTest, ConsentByGeographyAndAnswer) {
         ASSERT_TRUE(consent.WaitIdle());
         EXPECT_EQ(consent.Status(), c.status);
         EXPECT_EQ(consent.Personalised(), c.personalised);
+    }
+    ConsentService::Instance().Reset();
+    ConsentService::Instance().SetStatePath("");
+}
+
+TEST_F(SdkOverlayTest, AConsentFileThatMakesNoSenseAsksAgain) {
+    const std::string path = ::testing::TempDir() + "/stagmire-consent-bad.state";
+    for (const char* text : {"obtained 7\n", "yes please\n", ""}) {
+        std::ofstream(path) << text;
+        ConsentService& consent = ConsentService::Instance();
+        consent.SetStatePath(path);
+        EXPECT_EQ(consent.Status(), ConsentStatus::Unknown) << text;
+        ConsentRequest request;
+        request.geography = DebugGeography::Regulated;
+        consent.RequestInfoUpdate(request, {});
+        ASSERT_TRUE(consent.WaitIdle());
+        EXPECT_EQ(consent.Status(), ConsentStatus::Required) << text;
+        EXPECT_FALSE(consent.Personalised());
     }
     ConsentService::Instance().Reset();
     ConsentService::Instance().SetStatePath("");

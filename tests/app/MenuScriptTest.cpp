@@ -1,0 +1,137 @@
+// The game played end to end through its own screens, by --script on the real executable,
+// headless, on a fresh profile file: consent, the menu, a hunt, the next level through "Restart",
+// home to the menu, and out through the exit screen.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "app/RunStagmire.h"
+
+namespace {
+
+using stagmire_test::RunResult;
+
+class MenuScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("stagmire-script-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    RunResult Play(const std::string& script, const std::string& extra = "--headless") {
+        const std::filesystem::path file = dir_ / "steps.txt";
+        std::ofstream(file) << script;
+        return stagmire_test::RunStagmire(extra + " --profile " + (dir_ / "profile.db").string() +
+                                          " --script " + file.string());
+    }
+    static std::string Profile(const std::string& output, const std::string& key, int occurrence) {
+        const std::regex line("profile " + key + "=(\\S+)");
+        auto it = std::sregex_iterator(output.begin(), output.end(), line);
+        for (int i = 0; it != std::sregex_iterator(); ++it, ++i)
+            if (i == occurrence) return (*it)[1];
+        return "missing";
+    }
+
+    std::filesystem::path dir_;
+};
+
+constexpr const char* kMenuToHunt =
+    "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
+    "expect screen Main\n"
+    "profile StagmireEnergy\n"
+    "tap MenuCanvas/Screens/MainScreen/Play\n"
+    "expect screen Mode\n"
+    "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
+    "expect screen Level\n"
+    "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
+    "expect screen Weapon\n"
+    "tap MenuCanvas/Screens/WeaponScreen/Next\n"
+    "expect screen Loading\n"
+    "timeout 60\n"
+    "expect scene GamePlay\n"
+    "hunt\n";
+
+TEST_F(MenuScriptTest, AHuntFromTheMenuCreditsTheProfileAndTheNextLevelGoesThroughRestart) {
+    const RunResult run = Play(std::string("set StagmireEnergy 4\n") + kMenuToHunt +
+                               "tap HUD/EndScreen/Results/Next\n"
+                               "expect scene Restart\n"
+                               "expect scene GamePlay\n"
+                               "hunt\n"
+                               "tap HUD/EndScreen/Results/Home\n"
+                               "expect screen Main\n"
+                               "profile StagmireCash StagmireGold StagmireEnergy StagmireMode_0\n"
+                               "tap MenuCanvas/TopBar/Exit\n"
+                               "expect screen Exit\n"
+                               "tap MenuCanvas/Screens/ExitScreen/ExitWindow/Yes\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::smatch m;
+    const std::regex result(
+        "\\{\"mode\":0,\"level\":1,.*\"result\":\"win\".*\"cash\":(\\d+),\"gold\":(\\d+)");
+    ASSERT_TRUE(std::regex_search(run.output, m, result)) << run.output;
+    EXPECT_EQ(Profile(run.output, "StagmireEnergy", 0), "4");
+    EXPECT_EQ(Profile(run.output, "StagmireCash", 0), m[1].str()) << "the results credited the profile";
+    EXPECT_EQ(Profile(run.output, "StagmireGold", 0), m[2].str());
+    // The menu's launch spent one; "Restart" spends none; each win gave one back.
+    EXPECT_EQ(Profile(run.output, "StagmireEnergy", 1), "5");
+    EXPECT_EQ(Profile(run.output, "StagmireMode_0", 0), "2") << "two levels won";
+}
+
+TEST_F(MenuScriptTest, TheTopBarShowsTheBalancesTheHuntLeftAndARelaunchGoesOnFromThere) {
+    const RunResult run = Play(std::string(kMenuToHunt) +
+                               "tap HUD/EndScreen/Results/Home\n"
+                               "expect screen Main\n"
+                               "profile StagmireCash StagmireGold StagmireMode_0\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Profile(run.output, "StagmireMode_0", 0), "1");
+    std::string cash = Profile(run.output, "StagmireCash", 0);
+    for (int i = static_cast<int>(cash.size()) - 3; i > 0; i -= 3) cash.insert(static_cast<size_t>(i), ",");
+    const RunResult again = Play(
+        "expect screen Main\n"
+        "expect text MenuCanvas/TopBar/CashBack/CashText \"" +
+        cash +
+        "\"\n"
+        "expect text MenuCanvas/TopBar/GoldBack/GoldText \"" +
+        Profile(run.output, "StagmireGold", 0) +
+        "\"\n"
+        "tap MenuCanvas/Screens/MainScreen/Play\n"
+        "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
+        "expect active MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/Selector\n"
+        "expect inactive MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/Locked\n");
+    EXPECT_EQ(again.status, 0) << again.output;
+}
+
+TEST_F(MenuScriptTest, TheFirstFailedStepIsNamedAndTheRunExitsOne) {
+    const RunResult run = Play(
+        "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\nexpect screen Main\ntimeout 1\nexpect screen "
+        "Mode\n"
+        "expect screen Main\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("steps.txt:4: expected Mode: the screen is Main"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(MenuScriptTest, BadScriptsStopBeforeTheFirstFrameAndClashWithAutoplay) {
+    RunResult run = Play("tap\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("steps.txt:1: usage: tap PATH"), std::string::npos) << run.output;
+    run = Play("wait 1\n", "--headless --autoplay");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("--script and --autoplay"), std::string::npos) << run.output;
+    run =
+        stagmire_test::RunStagmire("--headless --profile :memory: --script " + (dir_ / "none.txt").string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("none.txt: cannot read the script"), std::string::npos) << run.output;
+    run = Play("wait 5\n", "--headless --frames 2");
+    EXPECT_EQ(run.status, 1) << "the run ended inside a step";
+    EXPECT_NE(run.output.find("steps.txt:1: the game stopped before this step was done"), std::string::npos)
+        << run.output;
+}
+
+}  // namespace
