@@ -1,7 +1,7 @@
 # Plays one level with the autoplay bot in an offscreen window with --shots DIR, and passes when
 # the picture of each moment the level has was written.
 #
-#   cmake -DEXE=<stagmire> -DLEVEL=<mode>:<level> -DDIR=<folder> -DMOMENTS="intro;hunt;..." -P RunShots.cmake
+#   cmake -DEXE=<stagmire> -DLEVEL=<mode>:<level> -DDIR=<folder> -DMOMENTS=intro,hunt,... -P RunShots.cmake
 
 file(REMOVE_RECURSE "${DIR}")
 execute_process(
@@ -12,7 +12,8 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level ${LEVEL}: stagmire exited with ${status}\n${errors}")
 endif()
-foreach(moment ${MOMENTS})
+string(REPLACE "," ";" moments "${MOMENTS}")
+foreach(moment ${moments})
   if(NOT EXISTS "${DIR}/${moment}.png")
     message(FATAL_ERROR "level ${LEVEL}: no picture of the ${moment} in ${DIR}\n${errors}")
   endif()
