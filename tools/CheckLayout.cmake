@@ -13,6 +13,7 @@ set(components core flow menu mission player shop meta ads)
 # split the list). Together they make core<->menu, menu<->mission, mission<->player and
 # mission->flow->menu->mission.
 set(allowed
+    "core->ads: the controller's rewarded-video relay asks the RewardedAdsController and the remove-ads setter tells the ad manager"
     "core->menu: the controller's notices and sound settings go through the menu's single instances (UIScreenHandler, SoundController)"
     "flow->menu: the start-up and loading screens switch the music through the menu's SoundController"
     "menu->mission: the zoom dial (SliderDrag) turns the mission's zoom through GameController"

@@ -1,5 +1,6 @@
 #include "ads/RewardedAdsController.h"
 
+#include "ads/AdMob_ZN.h"
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
 
@@ -16,7 +17,10 @@ void RewardedAdsController::OnDestroy() {
 
 void RewardedAdsController::ShowRewardedAd() {
     ++requestCount;
-    engine::Application::Instance().ShowToast("Video ad not available at this time");
+    if (AdMob_ZN::rewardedAd.IsAlive() && AdMob_ZN::rewardedAd.IsLoaded())
+        AdMob_ZN::ShowRewardedAdmob();
+    else
+        engine::Application::Instance().ShowToast("Video ad not available at this time");
 }
 
 }  // namespace HX

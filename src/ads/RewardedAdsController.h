@@ -1,7 +1,8 @@
 #pragma once
-// Asks for a rewarded video on behalf of the game controller. Until the ad manager is in, every
-// request ends as "no video available": the player gets the toast and the pending reward action
-// stays pending, exactly as when no ad is loaded.
+// Asks for a rewarded video on behalf of the game controller, which has stored the pending
+// reward action. Only a loaded all-price unit lets the request through to the ad manager (which
+// still prefers the mediation unit); otherwise the player gets the toast and the action stays
+// pending.
 
 #include "platform/object/Component.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "ads/AdMob_ZN.h"
 #include "ads/RewardedAdsController.h"
 #include "menu/SoundController.h"
 #include "menu/UIScreenHandler.h"
@@ -259,6 +260,8 @@ bool Controller::IsRemoveAds() const {
 }
 void Controller::SetIsRemoveAds(bool value) {
     Store().SetInt("RemoveAds", value ? 1 : 0);
+    // Bought mid-run: the banners on screen go at once, not at the next panel.
+    if (value) AdMob_ZN::OnAdsRemoved();
 }
 bool Controller::IsAllAds() const {
     return Store().GetInt(Key("IsAllAds"), 0) == 1;

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdMob_ZN.h"
+#include "ads/AdsIds_ZN.h"
+#include "ads/RewardedAdsController.h"
+#include "ads/UmpManager.h"
 #include "flow/Loading.h"
 #include "flow/PrivacyPolicy.h"
 #include "flow/SceneHandler.h"
@@ -29,6 +33,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/AdsContent.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/maps/MapData.h"
@@ -96,6 +101,36 @@ void AddSoundController() {
 void AddSceneHandler() {
     auto* handler = engine::GameObject::Create("SceneHandler")->AddComponent<HX::SceneHandler>();
     handler->mapsName = MapSceneNames();
+}
+
+// ---- Ads ----
+
+// The rewarded-video controller, the consent manager and the ad manager's object, which waits
+// inactive until consent is settled so that no ad loads before it.
+void AddAds() {
+    engine::GameObject::Create("RewardedAdsController")->AddComponent<HX::RewardedAdsController>();
+    const AdsContent& settings = Ads();
+    engine::GameObject* manager = engine::GameObject::Create("AdsManager");
+    manager->SetActive(false);
+    auto* ids = manager->AddComponent<HX::AdsIds_ZN>();  // first: it fills the ad manager's settings
+    ids->bannerPosition = settings.bannerPosition;
+    ids->bannerPosition2 = settings.bannerPosition2;
+    ids->bannerSize = settings.bannerSize;
+    ids->RectbannerSize = settings.RectbannerSize;
+    ids->adAppId = settings.adAppId;
+    ids->adMobBanner = settings.adMobBanner;
+    ids->rec_adMobBanner = settings.rec_adMobBanner;
+    ids->adMobInter_Mediation = settings.adMobInter_Mediation;
+    ids->adMobInter = settings.adMobInter;
+    ids->adMobRewarded = settings.adMobRewarded;
+    ids->admobRewarded_mediation = settings.admobRewarded_mediation;
+    ids->Admob_AppOpen_ID = settings.Admob_AppOpen_ID;
+    manager->AddComponent<HX::AdMob_ZN>();
+
+    auto* ump = engine::GameObject::Create("UmpManager")->AddComponent<HX::UmpManager>();
+    ump->debugGeography = settings.consentDebugGeography;
+    ump->testDeviceIds = settings.consentTestDevices;
+    ump->adsManager = manager;
 }
 
 // ---- Consent ----
@@ -268,6 +303,7 @@ HX::ScreenFader* AddScreenFader(ui::RectTransform* parent) {
 void BuildStartUpContent(engine::SceneBuild&) {
     AddSoundController();
     AddSceneHandler();
+    AddAds();
     ui::Canvas* canvas = ui::CreateCanvas("StartUpCanvas", 100);
     auto* root = ui::RectTransform::Of(canvas->gameObject());
     HX::Loading* loading = AddLoadingScreen(root, StartUpTarget(), kStartUpScene, kStartUpLoadingDelay, true);
