@@ -55,7 +55,7 @@ tsan: setup
 # moment (intro, hunt, scope or thermal, bullet camera, results) into docs/shots/.
 screenshots: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/$(PRESET)/app/stagmire --autoplay --level 0:3 \
-		--profile :memory: --window 960x540 --shots docs/shots
+		--profile :memory: --window 960x540 --sdk close=watch --shots docs/shots
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \

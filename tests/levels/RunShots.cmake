@@ -5,10 +5,12 @@
 
 file(REMOVE_RECURSE "${DIR}")
 execute_process(
-  COMMAND "${EXE}" --autoplay --level "${LEVEL}" --profile :memory: --window 480x270 --shots "${DIR}"
+  COMMAND "${EXE}" --autoplay --level "${LEVEL}" --profile :memory: --window 480x270 --sdk close=watch
+          --shots "${DIR}"
   OUTPUT_VARIABLE output
   ERROR_VARIABLE errors
-  RESULT_VARIABLE status)
+  RESULT_VARIABLE status
+  TIMEOUT 300)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "level ${LEVEL}: stagmire exited with ${status}\n${errors}")
 endif()
