@@ -6,7 +6,7 @@ ARGS   ?=
 
 FUZZ_SECONDS ?= 4
 
-.PHONY: play test levels asan tsan fuzz setup build bench clean
+.PHONY: play test levels asan tsan fuzz setup build bench clean format format-check
 
 setup:
 	@./tools/setup.sh
@@ -61,6 +61,15 @@ bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \
 	  case $$b in *StoreBench) $$b --benchmark_enable_random_interleaving=true --benchmark_repetitions=5;; \
 	  *) $$b;; esac; done
+
+# Our sources against .clang-format: format-check fails on any difference, format rewrites them.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.inl')
+
+format-check: setup
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format-check: $(words $(FORMAT_FILES)) files are formatted"
+
+format: setup
+	@clang-format -i $(FORMAT_FILES)
 
 clean:
 	rm -rf build

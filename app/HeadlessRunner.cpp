@@ -8,6 +8,7 @@ int RunHeadless(const Options& options) {
     // Without --frames the run lasts until the game asks to quit (the bot does when it is done).
     const int frames = options.frames.value_or(-1);
     engine::SdkOverlay::Install();
+    StartSdkShow(options.sdk);
     for (int i = 0; frames < 0 || i < frames; ++i) {
         engine::FrameLoop::Step(dt);
         if (engine::Application::Instance().QuitRequested()) break;

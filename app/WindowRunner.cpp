@@ -40,7 +40,9 @@ int RunWindowed(const Options& options, const std::function<void()>& bootstrap,
     });
     engine::Application::Instance().SetWindowed(true);  // addresses open in the desktop's browser
     if (bootstrap) bootstrap();
+    // Over whatever scene the bootstrap put up: the game, the interface showcase or a viewer.
     engine::SdkOverlay::Install();
+    StartSdkShow(options.sdk);
 
     const int frames = options.frames.value_or(options.screenshot.empty() ? -1 : 2);
     int status = 0;

@@ -84,10 +84,7 @@ int main(int argc, char** argv) {
     int status = 0;
     if (options.viewer == "ui") {
         scenes::RegisterUiDemoScene();
-        status = RunWindowed(options, [&] {
-            engine::SceneManager::LoadSceneNow(scenes::kUiDemoScene);
-            StartSdkShow(options.sdk);
-        });
+        status = RunWindowed(options, [] { engine::SceneManager::LoadSceneNow(scenes::kUiDemoScene); });
     } else if (!options.viewer.empty()) {
         status = RunViewer(options);
     } else {
@@ -112,7 +109,6 @@ int main(int argc, char** argv) {
         std::string launchError;
         auto start = [&] {
             if (!scenes::Launch(launch, launchError)) engine::Application::Instance().Quit();
-            StartSdkShow(options.sdk);
         };
         // --frames may end the run before the bot has seen an outcome; its line still comes.
         auto finish = [&] {

@@ -6,7 +6,8 @@
 #      results count-up) on one profile file; after each: the integrity check, no key that was
 #      there before is lost, and no reward half paid (cash, energy and level change together).
 #   tools/soak.sh [MISSIONS] [KILLS] [BUILD] [KILL_BUILD]   defaults: 40 30 build/asan BUILD
-# The kills may use a faster build (build/release) than the missions. Needs sqlite3. Prints one
+# The kills may use another build than the missions; under the sanitizers a mission lasts long
+# enough for the random kill moments (a release build finishes a headless one in seconds). Needs sqlite3. Prints one
 # line of figures per part and exits 1 when anything went wrong.
 set -uo pipefail
 missions=${1:-40}
@@ -63,10 +64,10 @@ for ((k = 0; k < kills; k++)); do
   if ((k % 3 == 2)); then
     # Windowed, offscreen: the results count up over seconds of real time; kill inside them.
     "$killexe" --autoplay --level "$level" --window 320x240 --profile "$profile" >"$work/kill-$k.log" 2>&1 &
-    delay=$((10 + RANDOM % 50))
+    delay=$((5 + RANDOM % 40)).$((RANDOM % 10))
   else
     "$killexe" --headless --autoplay --level "$level" --seed $RANDOM --profile "$profile" >"$work/kill-$k.log" 2>&1 &
-    delay=$((1 + RANDOM % 12))
+    delay=$((RANDOM % 20)).$((RANDOM % 10))
   fi
   pid=$!
   sleep "$delay"

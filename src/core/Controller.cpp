@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <exception>
 
 #include "ads/AdMob_ZN.h"
 #include "ads/RewardedAdsController.h"
@@ -160,9 +159,7 @@ int Controller::Xps() const {
 }
 
 void Controller::SetXps(int value) {
-    // The rule as first written stored v, then recursed on v - requirement with the rank unchanged
-    // and raised the rank by one as each level returned. Its end state, without the recursion (a
-    // large gain would exhaust the stack): one rank per whole requirement, the rest kept.
+    // One rank per whole requirement (rank x 124 + 100 points), the rest kept.
     const int before = Rank();
     int rank = before;
     ApplyRankRule(rank, value);
@@ -340,17 +337,15 @@ void Controller::RewardedVideo(AnswerCallback result) {
 }
 
 void Controller::ActionVideo(bool value) {
+    ++videoResults;
+    lastVideoResult = value;
     if (customActionVideo) {
         // Run a copy: the action may register the next one (RewardedVideo) while it runs.
         AnswerCallback action = customActionVideo;
         action(value);
     }
-    try {
-        if (value) SetXps(Saturate(static_cast<long long>(Xps()) + engine::Random::Range(30, 65)));
-        VideoEvent(value ? "Completed" : "Failed");
-    } catch (const std::exception& e) {
-        engine::Log::Debug(e.what());
-    }
+    if (value) SetXps(Saturate(static_cast<long long>(Xps()) + engine::Random::Range(30, 65)));
+    VideoEvent(value ? "Completed" : "Failed");
 }
 
 void Controller::OnRemoveAds() {

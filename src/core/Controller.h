@@ -45,7 +45,8 @@ class Controller : public engine::Component {
     int SelectedMode = 0;              // mode number; not stored
     AnswerCallback customActionVideo;  // what to do when a rewarded video ends; may be empty
     int videoRequests = 0;             // rewarded videos asked for this run
-    int videoAnswers = 0;              // of those, answered by a script (until the ad manager exists)
+    int videoResults = 0;              // videos that reported back (ActionVideo) this run
+    bool lastVideoResult = false;      // what the last one reported
     engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
     bool firebaseInitialized = false;  // the event-logging service is ready
     // Achievement and statistic entries of the menu panels. The game defines none yet; the

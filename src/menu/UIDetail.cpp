@@ -24,4 +24,9 @@ void UIDetail::SetValue(float min, float max, const std::string* name, const eng
         if (auto* image = icon.get()) image->sprite = *picture;
 }
 
+void UIDetail::SetText(engine::ui::Text* _title, engine::ui::Text* _value) {
+    title = _title;
+    value = _value;
+}
+
 }  // namespace HX

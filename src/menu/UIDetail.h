@@ -1,7 +1,6 @@
 #pragma once
 // A value row of the interface: "current / max" text, a bar filled by the fraction, a title and
 // an icon; the HUD's ammunition display is one. Every reference is optional.
-// Minimal for now (the player's ammunition display needs it): the value, bar and title.
 
 #include <string>
 
@@ -25,6 +24,14 @@ class UIDetail : public engine::Component {
     // min is the current amount, max the full amount.
     void Show(float min, float max);
     void Show(float min, float max, const std::string& name) { SetValue(min, max, &name, nullptr); }
+    void Show(float min, float max, const engine::ui::SpritePtr& _icon) {
+        SetValue(min, max, nullptr, &_icon);
+    }
+    void Show(float min, float max, const std::string& name, const engine::ui::SpritePtr& _icon) {
+        SetValue(min, max, &name, &_icon);
+    }
+    // Points the row at other labels.
+    void SetText(engine::ui::Text* _title, engine::ui::Text* _value);
     void SetValue(float min, float max, const std::string* name, const engine::ui::SpritePtr* picture);
 };
 

@@ -310,12 +310,11 @@ void genericShooter::reload() {
 engine::Routine genericShooter::setreload(float waitTime) {
     if (auto* body = playercontrol.get()) body->canclimb = false;
     if (auto* selector = inventory.get()) selector->canswitch = false;
-    const int oldammo = currentammo;
-    (void)oldammo;  // what the clip held; the cartridges in it are not returned to the reserve
     isreloading = true;
     canaim = false;
     co_await engine::WaitForSeconds(0.5 * waitTime);
 
+    // A fresh clip from the reserve; the cartridges left in the old one are not returned to it.
     const int take = std::min(clipSize, ammo);
     ammo -= take;
     currentammo = take;

@@ -11,7 +11,9 @@
 #include "menu/SettingsToggles.h"
 #include "menu/UICard.h"
 #include "menu/UIScreenHandler.h"
+#include "meta/DailogBox.h"
 #include "meta/DialogBox.h"
+#include "meta/GameBox.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -573,6 +575,33 @@ HX::DialogBox* AddDialogBox(ui::RectTransform* canvas, const std::string& name) 
     return box;
 }
 
+// The scene's yes/no service and its one panel.
+void AddYesNoBox(ui::RectTransform* canvas) {
+    ui::Image* shade = Picture("YesNoBox", canvas, nullptr, Color(0.0f, 0.0f, 0.0f, 0.6f), {}, true);
+    shade->rectTransform()->Stretch();
+    ui::RectTransform* window =
+        Picture("Window", shade->rectTransform(), ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.97f),
+                {{0.5f, 0.5f}, {0, 0}, {1000, 520}}, true)
+            ->rectTransform();
+    auto* box = shade->gameObject()->AddComponent<HX::DailogBox>();
+    box->title = Label("Title", window, "", 56, kGold, ui::TextAnchor::MiddleCenter,
+                       {{0.5f, 1.0f}, {0, -70}, {940, 80}}, true);
+    box->icon = Picture("Icon", window, nullptr, Color::White(), {{0.0f, 0.5f}, {160, 20}, {160, 160}});
+    box->detail = Label("Detail", window, "", 40, kInk, ui::TextAnchor::MiddleLeft,
+                        {{0.0f, 0.5f}, {600, 20}, {620, 200}});
+    ui::Button* yes = TextButton("Yes", window, "YES", kMoss, {{0.5f, 0.0f}, {-200, 90}, {320, 110}});
+    ui::Button* no = TextButton("No", window, "NO", kRust, {{0.5f, 0.0f}, {200, 90}, {320, 110}});
+    box->positive = yes->gameObject()->GetComponentInChildren<ui::Text>(true);
+    box->negative = no->gameObject()->GetComponentInChildren<ui::Text>(true);
+    box->Yes = yes;
+    box->No = no;
+    box->Back =
+        RoundButton("Back", window, ui::UiSprites::Close(), kRust, {{1.0f, 1.0f}, {-50, -50}, {80, 80}});
+    shade->gameObject()->SetActive(false);
+    auto* service = engine::GameObject::Create("GameBox")->AddComponent<HX::GameBox>();
+    service->dailogBoxes.push_back({"YesNo", HX::GameBox::Type::Main, box});
+}
+
 void BuildMenu(engine::SceneBuild&) {
     RegisterMenuClips();
     menu::RegisterCardPictures();
@@ -614,6 +643,7 @@ void BuildMenu(engine::SceneBuild&) {
     menu->bannerAdsCaller = banner;
     menu->GetDialogBox = AddDialogBox(root, "DialogBox");
     menu->NotEnoughCash = AddDialogBox(root, "NotEnoughCash");
+    AddYesNoBox(root);
     ui::Image* blocker =
         Picture("Blocker", root, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     blocker->rectTransform()->Stretch();

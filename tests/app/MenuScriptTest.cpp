@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/RunStagmire.h"
 
@@ -105,6 +106,54 @@ TEST_F(MenuScriptTest, TheTopBarShowsTheBalancesTheHuntLeftAndARelaunchGoesOnFro
         "expect active MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/Selector\n"
         "expect inactive MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/Locked\n");
     EXPECT_EQ(again.status, 0) << again.output;
+}
+
+// The analytics a player's way through the menu's buttons and video offers leaves, with the ad
+// stand-in playing each video to its end.
+TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
+    const std::filesystem::path file = dir_ / "events.txt";
+    std::ofstream(file)
+        << "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
+           "expect screen Main\n"
+           "tap MenuCanvas/Screens/MainScreen/MoreGames\n"
+           "tap MenuCanvas/Screens/MainScreen/Privacy\n"
+           "tap MenuCanvas/Screens/MainScreen/RateUs\n"
+           "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
+           "video yes\n"
+           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuCanvas/Screens/MainScreen/RemoveAds\n"
+           "video yes\n"
+           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuCanvas/Screens/MainScreen/Play\n"
+           "expect screen Mode\n"
+           "tap MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock/UnlockDinoVideo\n"
+           "video yes\n"
+           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "expect inactive MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock\n"
+           "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
+           "expect screen Level\n"
+           "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/WatchVideoToUnlockLevel\n"
+           "video yes\n"
+           "expect text MenuCanvas/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
+           "Unlocked\"\n"
+           "tap MenuCanvas/DialogBox/Window/DialogButton\n";
+    const RunResult run = stagmire_test::RunStagmire(
+        "--headless --profile :memory: --sdk close=watch --script " + file.string(),
+        "XDG_DATA_HOME=" + dir_.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(dir_ / "stagmire" / "analytics" / "game_analytics.jsonl");
+    std::vector<std::string> design;
+    const std::regex line(R"re("type":"design","name":"([^"]*)")re");
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_search(text, m, line)) design.push_back(m[1]);
+    }
+    EXPECT_EQ(design,
+              (std::vector<std::string>{
+                  "TutorialSplash", "Screen_Main", "Screen_MoreGames", "Screen_Privacy", "Screen_RateUs",
+                  "Screen_FreeReward", "Video_FreeCash_Success", "Video_Completed", "Screen_RemoveAds",
+                  "Screen_RemoveAds", "Video_Completed", "Screen_Mode", "Video_DinoModeUnlock_Success",
+                  "Video_Completed", "Screen_Level", "Video_LevelUnlock_Success", "Video_Completed"}));
 }
 
 TEST_F(MenuScriptTest, TheFirstFailedStepIsNamedAndTheRunExitsOne) {

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#ifndef STAGMIRE_CONTENT_DIR
-#define STAGMIRE_CONTENT_DIR "content"
+// Where the content is from the folder of the executable: the installed layout (bin/ beside
+// share/stagmire/), which the build tree copies with a link.
+#ifndef STAGMIRE_CONTENT_FROM_EXE
+#define STAGMIRE_CONTENT_FROM_EXE "../share/stagmire"
 #endif
 
 namespace engine {
@@ -18,6 +20,15 @@ std::string& DataOverride() {
 std::string& ContentOverride() {
     static std::string dir;
     return dir;
+}
+
+std::string ContentBesideExecutable() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    const std::filesystem::path dir = exe.parent_path() / STAGMIRE_CONTENT_FROM_EXE;
+    if (!std::filesystem::is_directory(dir, ec)) return {};
+    return dir.lexically_normal().string();
 }
 
 std::string XdgDir(const char* variable, const char* fallback) {
@@ -49,7 +60,8 @@ std::string Paths::ContentDir() {
     if (!ContentOverride().empty()) return ContentOverride();
     const char* value = std::getenv("STAGMIRE_CONTENT");
     if (value && *value) return value;
-    return STAGMIRE_CONTENT_DIR;
+    static const std::string beside = ContentBesideExecutable();
+    return beside.empty() ? "content" : beside;
 }
 
 void Paths::SetUserDataDir(const std::string& dir) {

@@ -10,7 +10,8 @@ struct Paths {
     static std::string UserDataDir();
     // $XDG_STATE_HOME/stagmire, or ~/.local/state/stagmire (log file). Created on first use.
     static std::string UserStateDir();
-    // The content/ folder: $STAGMIRE_CONTENT when set, else the folder baked in at build time.
+    // The content folder: $STAGMIRE_CONTENT when set, else share/stagmire beside the executable's
+    // bin/ folder (the build tree has the same layout), else content/ in the working folder.
     static std::string ContentDir();
     // Overrides for tests and tools; an empty string restores the default.
     static void SetUserDataDir(const std::string& dir);

@@ -124,6 +124,11 @@ class GameObject : public Object {
     template <class T>
     static Component::TypeInfo TypeInfoOf();
     void Attach(std::unique_ptr<Component> component);
+    // Deletes a component whose teardown has run.
+    void EraseComponent(const Component* component) {
+        std::erase_if(components_,
+                      [component](const std::unique_ptr<Component>& p) { return p.get() == component; });
+    }
     GameObject* ParentObject() const;
     std::vector<GameObject*> ChildObjects() const;
 

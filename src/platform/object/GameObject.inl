@@ -1,6 +1,8 @@
 #pragma once
 // Template members of GameObject and the object-model free functions.
 
+#include <utility>
+
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 
@@ -15,7 +17,7 @@ Component::TypeInfo GameObject::TypeInfoOf() {
         info.updateFlags |= kLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         info.updateFlags |= kFixedUpdate;
-    if constexpr (requires(OperationTable & t) { T::RegisterOperations(t); }) {
+    if constexpr (requires { T::RegisterOperations(std::declval<OperationTable&>()); }) {
         static const OperationTable table = [] {
             OperationTable t;
             T::RegisterOperations(t);

@@ -36,7 +36,6 @@ struct State {
     std::vector<Ref<Component>> fixedList, updateList, lateList;
     bool orderDirty = true;
     std::vector<Invocation> invocations;
-    int invocationPasses = 0;
     std::vector<DestroyEntry> destroyQueue;
 };
 
@@ -116,8 +115,7 @@ void Lifecycle::DestroyObjectNow(GameObject& go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
     if (Transform* parent = t->parent()) {
-        auto& siblings = const_cast<std::vector<Transform*>&>(parent->children());
-        siblings.erase(std::find(siblings.begin(), siblings.end(), t));
+        parent->UnlinkDestroyedChild(t);
     }
     // Children first, so that no object outlives the parent that lists it.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -269,8 +267,7 @@ void Lifecycle::RunDestroyQueue() {
         } else if (Component* c = e.component.get()) {
             TeardownComponent(*c);
             GameObject* owner = c->gameObject();
-            auto& list = const_cast<std::vector<std::unique_ptr<Component>>&>(owner->components());
-            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            owner->EraseComponent(c);
         }
     }
 }

@@ -93,7 +93,11 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend class Scene;
+    friend class Lifecycle;
     friend GameObject* CloneHierarchy(const GameObject&, Scene*);
+
+    // Drops a child that is being destroyed from the list (its parent link goes with it).
+    void UnlinkDestroyedChild(Transform* child) { std::erase(children_, child); }
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -231,6 +231,8 @@ std::shared_ptr<AdObject> AdsSdk::Create(AdFormat format, const std::string& uni
     std::lock_guard lock(mutex_);
     object->id = nextId_++;
     UnitLocked(unitId, format);
+    std::erase_if(created_, [](const std::weak_ptr<AdObject>& w) { return w.expired(); });
+    created_.push_back(object);
     return object;
 }
 
@@ -613,7 +615,18 @@ void AdsSdk::TapBanner(std::uint64_t bannerId) {
 void AdsSdk::Reset() {
     worker_.Cancel();
     worker_.WaitIdle();
+    // The handlers are released outside the lock: what they hold may be the last handle of an ad.
+    std::vector<AdEvents> released;
     std::lock_guard lock(mutex_);
+    for (auto& weak : created_) {
+        if (auto object = weak.lock()) {
+            object->alive = false;
+            object->loaded = false;
+            released.push_back(std::move(object->events));
+            object->events = AdEvents{};
+        }
+    }
+    created_.clear();
     settings_ = Settings{};
     random_.seed(settings_.seed);
     unitFillRates_.clear();

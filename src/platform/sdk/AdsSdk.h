@@ -318,6 +318,9 @@ class AdsSdk {
     std::map<std::string, double> unitFillRates_;
     std::map<std::string, AdUnitCounters> units_;
     std::vector<std::shared_ptr<sdk_detail::AdObject>> banners_;
+    // Every object made, so that Reset can end them: an object's handlers often hold a handle to
+    // the object itself, a cycle that only ending the object breaks.
+    std::vector<std::weak_ptr<sdk_detail::AdObject>> created_;
     std::vector<Presentation> presentations_;  // the first is on screen once begun
     std::uint64_t nextId_ = 1;
     bool initialized_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ads/RewardedAdsController.h"
 #include "core/Controller.h"
 #include "menu/UIScreenHandler.h"
 #include "mission/GameController.h"
@@ -266,22 +267,40 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
             co_await engine::WaitForEndOfFrame();
             break;
         }
-        case Kind::Video:
+        case Kind::Video: {
+            // Without an ad manager the script answers the pending video itself; with one, the ad
+            // network's stand-in answers (--sdk close=watch|early decides) and the step checks it.
+            bool asked = false;
             while (true) {
                 HX::Controller* game = HX::Controller::Instance;
-                if (game && game->videoRequests > game->videoAnswers) {
-                    ++game->videoAnswers;
-                    game->ActionVideo(c.yes);
+                if (game && !asked && game->videoRequests > videosSeen_) {
+                    asked = true;
+                    videosSeen_ = game->videoRequests;
+                    resultsSeen_ = game->videoResults;
+                    if (!HX::RewardedAdsController::Instance) {
+                        game->ActionVideo(c.yes);
+                        resultsSeen_ = game->videoResults;
+                        break;
+                    }
+                }
+                if (game && asked && game->videoResults > resultsSeen_) {
+                    resultsSeen_ = game->videoResults;
+                    if (game->lastVideoResult != c.yes) {
+                        ok = false;
+                        why = std::string("video: the ad network answered ") + (c.yes ? "no" : "yes");
+                    }
                     break;
                 }
                 if (late()) {
                     ok = false;
-                    why = "video: no rewarded video was asked for";
+                    why = asked ? "video: the ad network gave no answer"
+                                : "video: no rewarded video was asked for";
                     break;
                 }
                 co_await engine::WaitForEndOfFrame();
             }
             break;
+        }
         case Kind::Profile:
             if (c.keys.empty()) {
                 for (const auto& e : engine::KeyValueStore::Profile().Entries())

@@ -37,7 +37,9 @@ class ScriptDriver : public engine::Component {
     engine::Routine Step(const ScriptCommand& c, bool& ok, std::string& why);
     void Fail(const ScriptCommand& c, const std::string& why);
 
-    size_t next_ = 0;  // the step under way
+    size_t next_ = 0;      // the step under way
+    int videosSeen_ = 0;   // rewarded videos asked for that a video step has taken up
+    int resultsSeen_ = 0;  // their answers seen
 };
 
 // Applies the script's set lines to the profile (before the first frame) and adds the driver to

@@ -11,7 +11,8 @@
 //   expect active|inactive|blocked PATH
 //   timeout S                   how long each expect and tap waits (10 game seconds at first)
 //   hunt                        the bot plays the mission until the results' buttons show
-//   video yes|no                answers the pending rewarded video
+//   video yes|no                the pending rewarded video's answer: given by the script without
+//                               an ad manager, checked against the ad network's stand-in with one
 //   profile [KEY...]            prints "profile KEY=VALUE" lines (every key without names)
 //   set KEY VALUE               an int in the profile; only at the top, before any other command
 //   screenshot FILE             a PNG of the frame (not headless)
