@@ -285,9 +285,9 @@ void AutoPlay::LateUpdate() {
             }
             Hunt(*mission);
             if (engine::Time::time() - huntStart_ > 1.5) Picture("hunt");
-            // Through the scope, a frame after it came up (the shot may follow soon after).
+            // Through the scope as soon as it is up (the shot may follow in the next frames).
             scopeFrames_ = ScopeShown(*hud) && !BulletCameraPlaying() ? scopeFrames_ + 1 : 0;
-            if (scopeFrames_ == 2) Picture(mission->isThermal ? "thermal" : "scope");
+            if (scopeFrames_ == 1) Picture(mission->isThermal ? "thermal" : "scope");
             break;
         case Name::End:
             ReleaseAll();
