@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    ApplySdkOptions(options.sdk, options.headless);
+    // Nobody taps an ad in a headless or bot run: its presentations close by themselves.
+    ApplySdkOptions(options.sdk, options.headless || options.autoplay);
     if (options.background) ScheduleBackground(*options.background);
 
     int status = 0;

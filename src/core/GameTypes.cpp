@@ -22,6 +22,21 @@ std::string NameOf(const std::array<const char*, N>& names, int32_t value) {
 
 }  // namespace
 
+std::string CardTypeName(CardType type) {
+    const char* text = IsCardType(static_cast<int>(type)) ? CardTypeText(type) : nullptr;
+    return text ? text : std::to_string(static_cast<int32_t>(type));
+}
+
+bool ParseCardType(std::string_view text, CardType& out) {
+    for (int i = 0; i < kCardTypeCount; ++i) {
+        if (text == CardTypeText(static_cast<CardType>(i))) {
+            out = static_cast<CardType>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string WeaponTypeName(WeaponType type) {
     return NameOf(kWeaponNames, static_cast<int32_t>(type));
 }
@@ -30,7 +45,7 @@ std::string PackTypeName(PackType type) {
 }
 
 bool IsCardType(int value) {
-    return value >= 0 && value <= 9;
+    return value >= 0 && value < kCardTypeCount;
 }
 bool IsWeaponType(int value) {
     return value >= 0 && value < static_cast<int>(kWeaponNames.size());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace HX {
 
@@ -20,6 +21,41 @@ enum class CardType : int32_t {
     Dinosaur = 8,
     Wolf = 9,
 };
+
+// The name of each card type as the content files and the models spell it. A member added
+// without a name here makes the compiler (-Wswitch) point at this switch.
+constexpr const char* CardTypeText(CardType type) {
+    switch (type) {
+        case CardType::Deer:
+            return "Deer";
+        case CardType::Bear:
+            return "Bear";
+        case CardType::Fox:
+            return "Fox";
+        case CardType::Boar:
+            return "Boar";
+        case CardType::Lion:
+            return "Lion";
+        case CardType::Elephant:
+            return "Elephant";
+        case CardType::Rhino:
+            return "Rhino";
+        case CardType::Zebra:
+            return "Zebra";
+        case CardType::Dinosaur:
+            return "Dinosaur";
+        case CardType::Wolf:
+            return "Wolf";
+    }
+    return nullptr;
+}
+
+// The number of card types (the members are numbered 0, 1, 2, ... without gaps).
+inline constexpr int kCardTypeCount = [] {
+    int n = 0;
+    while (CardTypeText(static_cast<CardType>(n))) ++n;
+    return n;
+}();
 
 enum class WeaponType : int32_t {
     Pistol = 0,
@@ -65,8 +101,12 @@ enum class PackType : int32_t {
 };
 
 // The member's name ("Sniper_1"); for a number that names no member, its decimal digits ("12").
+std::string CardTypeName(CardType type);
 std::string WeaponTypeName(WeaponType type);
 std::string PackTypeName(PackType type);
+
+// The member of that name, exactly as CardTypeName writes it; false for any other text.
+bool ParseCardType(std::string_view text, CardType& out);
 
 // Whether the number names a member.
 bool IsCardType(int value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/math/MathUtil.h"
 #include "platform/res/Resources.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -61,8 +62,8 @@ const WeaponUpgrade& Weapon::CurrentUpgrade() const {
 
 const WeaponUpgrade& Weapon::NextUpgrade() const {
     if (Upgrades.empty()) return kNoUpgrade;
-    const long long n = static_cast<long long>(Upgrades.size());
-    const long long next = ((static_cast<long long>(UpgradeLevel()) + 1) % n + n) % n;
+    const int next = engine::math::WrapIndex(static_cast<long long>(UpgradeLevel()) + 1,
+                                             static_cast<int>(Upgrades.size()));
     return Upgrades[static_cast<size_t>(next)];
 }
 

@@ -1,6 +1,7 @@
 #include "menu/SoundController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 
@@ -48,9 +49,7 @@ void SoundController::PlaySound2(const engine::AudioClipPtr& clip) {
 
 void SoundController::PlayFromList(const std::vector<engine::AudioClipPtr>& clips, int index) {
     if (clips.empty()) return;
-    const long long n = static_cast<long long>(clips.size());
-    const long long i = (static_cast<long long>(index) % n + n) % n;  // negative indices wrap too
-    PlaySound(clips[static_cast<size_t>(i)]);
+    PlaySound(clips[static_cast<size_t>(engine::math::WrapIndex(index, static_cast<int>(clips.size())))]);
 }
 
 void SoundController::Click(int index) {

@@ -547,12 +547,8 @@ engine::Vec2 UIScreenHandler::GetCanvasPositoin(engine::Vec3 pos) {
     if (!camera) camera = engine::Camera::main();
     if (!canvas || !camera) return engine::Vec2(0.0f);
     const engine::Vec3 p = camera->WorldToScreenPoint(pos);
-    // The canvas works from its lower left corner; the coin flies from the centre.
-    const engine::Vec2 local = canvas->ScreenToCanvas({p.x, p.y});
-    const engine::Vec2 size = canvas->referenceResolution;
-    auto* rect = engine::ui::RectTransform::Of(canvas->gameObject());
-    const engine::Vec2 span = rect ? rect->size() : size;
-    return local - span * 0.5f;
+    // Canvas units from the canvas centre, where the coin flights are laid out.
+    return canvas->ScreenToCanvas({p.x, p.y});
 }
 
 void UIScreenHandler::TweenStart() {

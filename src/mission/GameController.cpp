@@ -8,6 +8,7 @@
 #include "mission/GameplayUI.h"
 #include "mission/LevelManager.h"
 #include "mission/StartCamera.h"
+#include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Log.h"
 #include "platform/text/NumberFormat.h"
@@ -28,14 +29,8 @@ bool MissionDecided() {
     return c && c->IsGameEnd;
 }
 
-int WrapIndex(int i, int count) {
-    if (count <= 0) return -1;
-    const int r = i % count;
-    return r < 0 ? r + count : r;
-}
-
 LevelManager* GameController::Mode::getLevel(int index) const {
-    const int i = WrapIndex(index, static_cast<int>(Levels.size()));
+    const int i = engine::math::WrapIndex(index, static_cast<int>(Levels.size()));
     return i < 0 ? nullptr : Levels[static_cast<size_t>(i)].get();
 }
 
@@ -71,7 +66,8 @@ void GameController::Awake() {
     auto* game = Controller::Instance;
     const int selectedMode = game ? game->SelectedMode : 0;
     const int selectedLevel = game ? game->SelectedLevel : 0;
-    const Mode& m = modes[static_cast<size_t>(WrapIndex(selectedMode, static_cast<int>(modes.size())))];
+    const Mode& m =
+        modes[static_cast<size_t>(engine::math::WrapIndex(selectedMode, static_cast<int>(modes.size())))];
     LevelManager* level = m.getLevel(selectedLevel);
     if (!level) {
         engine::Log::Warning("GameController: mode '" + m.Name + "' has no level layouts");

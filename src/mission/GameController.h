@@ -135,7 +135,4 @@ class GameController final : public engine::Component {
 // The mission's outcome has been decided (false without a controller).
 bool MissionDecided();
 
-// i mod count, always in [0, count); -1 when count is 0 or less. Selections past either end wrap.
-int WrapIndex(int i, int count);
-
 }  // namespace HX

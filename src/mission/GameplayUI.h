@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerAds_Caller.h"
 #include "mission/BodyPart.h"
 #include "platform/object/GameObject.h"
 
@@ -49,9 +50,9 @@ class GameplayUI : public engine::Component {
     int scopeIndex = 0;                              // the scope overlay last set
     ScreenName prevScreen = ScreenName::HUD;
     ScreenName current = ScreenName::HUD;
-    engine::Ref<engine::GameObject> adsCaller;      // ad placement shown with the pause menu
-    engine::Ref<engine::Component> gameplayBanner;  // banner placement: resuming runs its OnEnable
-    engine::Ref<engine::ui::Text> missionTitle;     // mission box
+    engine::Ref<engine::GameObject> adsCaller;     // ad placement shown with the pause menu
+    engine::Ref<BannerAds_Caller> gameplayBanner;  // banner placement: resuming runs its OnEnable
+    engine::Ref<engine::ui::Text> missionTitle;    // mission box
     engine::Ref<engine::ui::Text> missionDescription;
     engine::Ref<engine::ui::Text> missionKillCount;  // "0/2"
 

@@ -51,7 +51,7 @@ void BulletTravel::OnEnable() {
     tempDelay = engine::Time::time() + 1.0;
 
     tempActionId = zone->ActionCameraIndex();
-    const int set = HX::WrapIndex(tempActionId, static_cast<int>(actions.size()));
+    const int set = engine::math::WrapIndex(tempActionId, static_cast<int>(actions.size()));
     const ActionData data = set >= 0 ? actions[static_cast<size_t>(set)] : ActionData{};
     if (set < 0)
         engine::Log::Warning("BulletTravel '" + gameObject()->name + "': no camera move sets; defaults used");

@@ -33,10 +33,12 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSprites.h"
+#include "scenes/AdsContent.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
+#include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 
@@ -624,6 +626,7 @@ void BuildMenu(engine::SceneBuild&) {
 
     // Screens under the top bar; notices and the blocker over everything.
     ui::RectTransform* screens = ui::CreateStretched("Screens", root);
+    screens->SetOffsetMin({0.0f, BottomBannerBand()});  // the menu's banner goes below its screens
     AddMain(*menu, screens);
     AddMode(*menu, screens);
     AddLevel(*menu, screens);
@@ -635,12 +638,8 @@ void BuildMenu(engine::SceneBuild&) {
     AddLoading(*menu, root);
     // Places of the panels other parts of the game fill: the daily popup, the ad placements.
     ui::CreateStretched("DailyReward", root)->gameObject()->SetActive(false);
-    engine::GameObject* interstitial = ui::CreateStretched("InterstitialAd", root)->gameObject();
-    interstitial->SetActive(false);
-    menu->InterstetialAd = interstitial;
-    engine::GameObject* banner = ui::CreateStretched("BannerAds", root)->gameObject();
-    banner->SetActive(false);
-    menu->bannerAdsCaller = banner;
+    menu->InterstetialAd = AddInterstitialPlacement(root->transform(), Ads().menuForceAd)->gameObject();
+    menu->bannerAdsCaller = AddBannerPlacement(root->transform(), true, false)->gameObject();
     menu->GetDialogBox = AddDialogBox(root, "DialogBox");
     menu->NotEnoughCash = AddDialogBox(root, "NotEnoughCash");
     AddYesNoBox(root);

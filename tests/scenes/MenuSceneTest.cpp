@@ -16,6 +16,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/sdk/EventLogging.h"
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/store/KeyValueStore.h"
@@ -331,6 +332,21 @@ TEST_F(MenuSceneTest, ANoticeIsAnsweredOnceWhileItCloses) {
     Settle();
     EXPECT_TRUE(menu.GetDialogBox->gameObject()->activeInHierarchy());
     EXPECT_GT(engine::ui::GroupStateOf(*menu.GetDialogBox->Title).alpha, 0.99f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuSceneTest, AWorldPointAtTheScreenCentreIsTheCanvasCentre) {
+    Menu& menu = OpenMenu();
+    engine::Transform* eye = menu.menuCamera->gameObject()->transform();
+    const engine::Vec3 ahead = eye->position() + eye->forward() * 20.0f;
+    const engine::Vec2 p = menu.GetCanvasPositoin(ahead);
+    EXPECT_NEAR(p.x, 0.0f, 0.5f);
+    EXPECT_NEAR(p.y, 0.0f, 0.5f);
+    const engine::Vec2 right = menu.GetCanvasPositoin(ahead + eye->right() * 2.0f);
+    EXPECT_GT(right.x, 10.0f) << "to the right of the centre";
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ float InverseLerp(float a, float b, float value) {
     return Clamp01((value - a) / (b - a));
 }
 
+int WrapIndex(long long i, int count) {
+    if (count <= 0) return -1;
+    const long long r = i % count;
+    return static_cast<int>(r < 0 ? r + count : r);
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);

@@ -43,6 +43,8 @@ float DeltaAngle(float current, float target);
 float LerpAngle(float a, float b, float t);
 // Wraps t into [0, length). length must be > 0.
 float Repeat(float t, float length);
+// i mod count, always in [0, count); -1 when count is 0 or less. Indices past either end wrap.
+int WrapIndex(long long i, int count);
 // Bounces t between 0 and length.
 float PingPong(float t, float length);
 // Equal within a relative 1e-6, or within 8 float epsilons near zero.

@@ -178,7 +178,10 @@ void AppOpenAd::Show() {
 
 AdsSdk::AdsSdk() : random_(settings_.seed), worker_("ads sdk") {}
 
-AdsSdk::~AdsSdk() = default;
+AdsSdk::~AdsSdk() {
+    worker_.Cancel();
+    EndAllObjects();  // handlers that hold their own ad would otherwise keep it for good
+}
 
 void AdsSdk::Configure(const Settings& settings) {
     std::lock_guard lock(mutex_);
@@ -231,8 +234,8 @@ std::shared_ptr<AdObject> AdsSdk::Create(AdFormat format, const std::string& uni
     std::lock_guard lock(mutex_);
     object->id = nextId_++;
     UnitLocked(unitId, format);
-    std::erase_if(created_, [](const std::weak_ptr<AdObject>& w) { return w.expired(); });
-    created_.push_back(object);
+    std::erase_if(objects_, [](const auto& o) { return o.expired(); });
+    objects_.push_back(object);
     return object;
 }
 
@@ -612,28 +615,35 @@ void AdsSdk::TapBanner(std::uint64_t bannerId) {
     });
 }
 
+// Ends every ad object: handles read as dead and the handlers are released (destroyed after the
+// lock, since they may hold the last handles of other ads).
+void AdsSdk::EndAllObjects() {
+    std::vector<AdEvents> released;
+    std::vector<Presentation> presentations;
+    std::lock_guard lock(mutex_);
+    for (const auto& weak : objects_) {
+        if (auto o = weak.lock()) {
+            o->alive = false;
+            o->loaded = false;
+            o->loading = false;
+            released.push_back(std::move(o->events));
+            o->events = AdEvents{};
+        }
+    }
+    objects_.clear();
+    banners_.clear();
+    presentations.swap(presentations_);
+}
+
 void AdsSdk::Reset() {
     worker_.Cancel();
     worker_.WaitIdle();
-    // The handlers are released outside the lock: what they hold may be the last handle of an ad.
-    std::vector<AdEvents> released;
+    EndAllObjects();
     std::lock_guard lock(mutex_);
-    for (auto& weak : created_) {
-        if (auto object = weak.lock()) {
-            object->alive = false;
-            object->loaded = false;
-            released.push_back(std::move(object->events));
-            object->events = AdEvents{};
-        }
-    }
-    created_.clear();
     settings_ = Settings{};
     random_.seed(settings_.seed);
     unitFillRates_.clear();
     units_.clear();
-    for (auto& b : banners_) b->alive = false;
-    banners_.clear();
-    presentations_.clear();
     initialized_ = false;
 }
 

@@ -277,7 +277,8 @@ class AdsSdk {
     bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         return worker_.WaitIdle(timeout);
     }
-    // Drops pending callbacks, objects, presentations and counters, and restores the default settings.
+    // Drops pending callbacks, presentations and counters, ends every ad object (its handles read
+    // as dead, its handlers are released) and restores the default settings.
     void Reset();
 
     static AdsSdk& Instance();
@@ -310,6 +311,7 @@ class AdsSdk {
     bool DrawFill(const std::string& unitId);
     AdUnitCounters& UnitLocked(const std::string& unitId, AdFormat format);
     void Finish(bool accept);
+    void EndAllObjects();
     double Scale() const;  // caller holds the mutex
 
     mutable std::mutex mutex_;
@@ -318,9 +320,9 @@ class AdsSdk {
     std::map<std::string, double> unitFillRates_;
     std::map<std::string, AdUnitCounters> units_;
     std::vector<std::shared_ptr<sdk_detail::AdObject>> banners_;
-    // Every object made, so that Reset can end them: an object's handlers often hold a handle to
-    // the object itself, a cycle that only ending the object breaks.
-    std::vector<std::weak_ptr<sdk_detail::AdObject>> created_;
+    // Every object made, so that Reset can end them all: handlers that hold their own ad's handle
+    // keep it alive until its events are dropped.
+    std::vector<std::weak_ptr<sdk_detail::AdObject>> objects_;
     std::vector<Presentation> presentations_;  // the first is on screen once begun
     std::uint64_t nextId_ = 1;
     bool initialized_ = false;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Ease.h"
 
 namespace engine::ui {
 
@@ -15,28 +17,6 @@ float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f) return 0.0f;
     return (1.0f - 1.0f / (std::abs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
            (overStretching < 0 ? -1.0f : 1.0f);
-}
-
-// Critically damped spring towards `target` (the elastic edge).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    if ((target - current > 0.0f) == (out > target)) {
-        out = target;
-        velocity = 0.0f;
-    }
-    return out;
-}
-
-float EaseOutCubic(float t) {
-    const float u = 1.0f - t;
-    return 1.0f - u * u * u;
 }
 
 // A rectangle's corners mapped into another element's local space.
@@ -189,7 +169,7 @@ void ScrollRect::LateUpdate() {
     if (animating_) {
         animTime_ += dt;
         const float t = animDuration_ > 0.0f ? std::clamp(animTime_ / animDuration_, 0.0f, 1.0f) : 1.0f;
-        const float k = animEase_ ? animEase_(t) : EaseOutCubic(t);
+        const float k = animEase_ ? animEase_(t) : EaseValue(Ease::OutCubic, t);
         SetContentPosition(animFrom_ + (animTo_ - animFrom_) * k);
         if (t >= 1.0f) animating_ = false;
         velocity = Vec2(0.0f);
@@ -208,7 +188,8 @@ void ScrollRect::LateUpdate() {
             }
             if (movementType == MovementType::Elastic && offset[a] != 0.0f) {
                 float speed = velocity[a];
-                pos[a] = SmoothDamp(pos[a], pos[a] + offset[a], speed, elasticity, dt);
+                pos[a] =
+                    math::SmoothDamp(pos[a], pos[a] + offset[a], speed, elasticity, dt);  // the elastic edge
                 if (std::abs(speed) < 1.0f) speed = 0.0f;
                 velocity[a] = speed;
             } else if (inertia) {

@@ -1,6 +1,7 @@
 #include "scenes/bot/ScriptDriver.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "ads/RewardedAdsController.h"
 #include "core/Controller.h"
@@ -13,7 +14,9 @@
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -190,6 +193,9 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
                         engine::Input::InjectTouch(kFinger, engine::TouchPhase::Ended, at + Vec2(c.dx, c.dy));
                     }
                     co_await engine::WaitForEndOfFrame();  // the touch lands in the next frame
+                    // An ad the tap asked for begins in the frame after (the app pauses under it,
+                    // and this routine with it): the next step's touch must not land on the ad.
+                    co_await engine::WaitForEndOfFrame();
                     break;
                 }
                 if (late()) {
@@ -268,8 +274,29 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
             break;
         }
         case Kind::Video: {
-            // Without an ad manager the script answers the pending video itself; with one, the ad
-            // network's stand-in answers (--sdk close=watch|early decides) and the step checks it.
+            // Without an ad manager the script answers the pending video itself. With one, the
+            // script answers the rewarded ad on screen as a player would: yes waits out its
+            // countdown and closes it, no closes it at once (which gives no answer at all). The
+            // app is paused under the ad, so that is done from a hook that runs in paused frames.
+            struct Answer {
+                bool yes = true;
+                bool sawAd = false;
+            };
+            auto answer = std::make_shared<Answer>();
+            answer->yes = c.yes;
+            const uint32_t hook = engine::FrameLoop::AddHook(
+                engine::FramePhase::Input,
+                [answer](double) {
+                    engine::AdsSdk& sdk = engine::AdsSdk::Instance();
+                    const auto shown = sdk.CurrentPresentation();
+                    if (!shown || shown->kind != engine::PresentationKind::Rewarded) return;
+                    answer->sawAd = true;
+                    if (!answer->yes)
+                        sdk.ClosePresentation(false);
+                    else if (shown->rewardEarned)
+                        sdk.ClosePresentation(true);
+                },
+                0, true);
             bool asked = false;
             while (true) {
                 HX::Controller* game = HX::Controller::Instance;
@@ -291,6 +318,11 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
                     }
                     break;
                 }
+                // Declined: the ad is gone and nothing was answered, as the game expects.
+                if (game && asked && !c.yes && answer->sawAd &&
+                    !engine::AdsSdk::Instance().CurrentPresentation() &&
+                    !engine::Application::Instance().IsPaused())
+                    break;
                 if (late()) {
                     ok = false;
                     why = asked ? "video: the ad network gave no answer"
@@ -299,6 +331,7 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
                 }
                 co_await engine::WaitForEndOfFrame();
             }
+            engine::FrameLoop::RemoveHook(hook);
             break;
         }
         case Kind::Profile:

@@ -345,8 +345,8 @@ void Dims(QuadSpec& q, float shoulderH, float bodyLen, float bodyW, float bodyDe
 }
 
 const QuadSpec& Spec(HX::CardType kind) {
-    static const std::array<QuadSpec, 10> specs = [] {
-        std::array<QuadSpec, 10> s{};
+    static const std::array<QuadSpec, HX::kCardTypeCount> specs = [] {
+        std::array<QuadSpec, HX::kCardTypeCount> s{};
         auto& deer = s[static_cast<size_t>(HX::CardType::Deer)];
         Dims(deer, 1.05f, 1.15f, 0.36f, 0.42f, 0.045f, 0.5f, 55.0f, 0.085f, 0.34f, 0.15f, 0.17f, 0.06f, 0.14f,
              0.05f, 0.12f, 0.035f, 35.0f);
@@ -537,10 +537,7 @@ engine::Transform* Marker(engine::Transform* bone, const char* name,
 }  // namespace
 
 std::string AnimalKindName(HX::CardType kind) {
-    static const char* names[] = {"Deer",     "Bear",  "Fox",   "Boar",     "Lion",
-                                  "Elephant", "Rhino", "Zebra", "Dinosaur", "Wolf"};
-    const int i = static_cast<int>(kind);
-    return i >= 0 && i < 10 ? names[i] : "Animal";
+    return HX::IsCardType(static_cast<int>(kind)) ? HX::CardTypeName(kind) : "Animal";
 }
 
 float NaturalShoulderHeight(HX::CardType kind) {

@@ -76,7 +76,7 @@ Parade BuildParade(const MapData& map, bool orbit) {
 
     const Vec2 centre = map.huntingGrounds.empty() ? Vec2(0.0f) : map.huntingGrounds[0].center;
     const float radius = 13.0f;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < HX::kCardTypeCount; ++k) {
         const auto kind = static_cast<HX::CardType>(k);
         const std::string name = AnimalKindName(kind);
         RegisterAnimalClips(kind, "");
@@ -89,7 +89,7 @@ Parade BuildParade(const MapData& map, bool orbit) {
         auto* walker = holder->AddComponent<ParadeWalker>();
         walker->center = centre;
         walker->radius = radius;
-        walker->angle = k * 6.2831853f / 10.0f;
+        walker->angle = k * 6.2831853f / HX::kCardTypeCount;
         walker->speed = std::clamp(NaturalShoulderHeight(kind) * 1.3f, 0.6f, 2.2f);
         walker->map = &map;
         walker->clips = player;

@@ -11,7 +11,7 @@ using engine::Material;
 using engine::MaterialPtr;
 
 MaterialPtr AnimalSkinMaterial(HX::CardType kind) {
-    static std::array<MaterialPtr, 10> skins;
+    static std::array<MaterialPtr, HX::kCardTypeCount> skins;
     const int i = static_cast<int>(kind);
     if (i < 0 || i >= static_cast<int>(skins.size())) return Material::Create("Lit", "AnimalSkin");
     MaterialPtr& m = skins[static_cast<size_t>(i)];

@@ -75,7 +75,7 @@ const char* AnimalAnimatorName() {
 engine::GameObject* MakeAnimal(const AnimalKind& kind, engine::Transform* parent) {
     RegisterGraph();
     RegisterClips(kind.type);
-    const std::string kindName = CardTypeName(kind.type);
+    const std::string kindName = HX::CardTypeName(kind.type);
 
     engine::GameObject* root = engine::GameObject::Create(kind.Name.empty() ? kindName : kind.Name, parent);
     root->SetActive(false);

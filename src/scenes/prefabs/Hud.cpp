@@ -1,4 +1,6 @@
 #include "scenes/prefabs/Hud.h"
+#include "scenes/AdsContent.h"
+#include "scenes/prefabs/AdPlacements.h"
 
 #include <string>
 #include <vector>
@@ -631,7 +633,10 @@ HX::GameplayUI* AddMissionHud(engine::Scene& scene) {
     const IntroParts intro = BuildIntroScreen(Screen(*gameUI, root, Name::Start, "Start"));
     const HudParts hunt = BuildHuntScreen(*gameUI, Screen(*gameUI, root, Name::HUD, "HUD"));
     Letterbox(Screen(*gameUI, root, Name::Action, "Action"), 1.0f);
-    const PauseParts pause = BuildPauseScreen(*gameUI, Screen(*gameUI, root, Name::Paused, "Paused"));
+    ui::RectTransform* pauseScreen = Screen(*gameUI, root, Name::Paused, "Paused");
+    const PauseParts pause = BuildPauseScreen(*gameUI, pauseScreen);
+    // Pausing shows one interstitial (the pause button activates it).
+    gameUI->adsCaller = AddInterstitialPlacement(pauseScreen->transform(), Ads().pauseForceAd)->gameObject();
     ui::RectTransform* loadingScreen = Screen(*gameUI, root, Name::Loading, "Loading");
     HX::Loading* loading = AddLoadingScreen(loadingScreen, HomeTarget(), kGamePlayScene, 0.3f, false);
     loading->SetEnabled(true);  // its sequence starts when the Loading screen first shows

@@ -13,9 +13,6 @@
 namespace scenes {
 namespace {
 
-constexpr std::array<const char*, 10> kCardNames = {"Deer",     "Bear",  "Fox",   "Boar",     "Lion",
-                                                    "Elephant", "Rhino", "Zebra", "Dinosaur", "Wolf"};
-
 template <class E, size_t N>
 bool ParseName(const std::string& text, const std::array<const char*, N>& names, E& out) {
     for (size_t i = 0; i < N; ++i) {
@@ -25,6 +22,10 @@ bool ParseName(const std::string& text, const std::array<const char*, N>& names,
         }
     }
     return false;
+}
+
+bool ParseKind(const std::string& text, HX::CardType& out) {
+    return HX::ParseCardType(text, out);
 }
 
 bool ParseAlert(const std::string& text, HX::EnemyAlert& out) {
@@ -110,19 +111,9 @@ void PointField(engine::XmlBinder& b, const char* name, engine::Vec2& out, bool 
 
 }  // namespace
 
-bool ParseCardType(const std::string& text, HX::CardType& out) {
-    return ParseName(text, kCardNames, out);
-}
-
-std::string CardTypeName(HX::CardType type) {
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < static_cast<int>(kCardNames.size()) ? kCardNames[static_cast<size_t>(i)]
-                                                             : std::to_string(i);
-}
-
 void Bind(engine::XmlBinder& b, AnimalKind& k) {
     k.line = b.Line();
-    EnumField(b, "Type", k.type, ParseCardType, "an animal kind");
+    EnumField(b, "Type", k.type, ParseKind, "an animal kind");
     b.Field("Name", k.Name);
     b.Field("ActionID", k.ActionID);
     b.Field("WalkSpeed", k.WalkSpeed);
@@ -231,7 +222,7 @@ bool ParseAnimalContent(const std::string& xml, const std::string& file, AnimalC
     for (size_t i = 0; i < parsed.kinds.size(); ++i) {
         for (size_t j = 0; j < i; ++j) {
             if (parsed.kinds[j].type != parsed.kinds[i].type) continue;
-            doc.AddError(parsed.kinds[i].line, "Kind " + CardTypeName(parsed.kinds[i].type) +
+            doc.AddError(parsed.kinds[i].line, "Kind " + HX::CardTypeName(parsed.kinds[i].type) +
                                                    " is given twice: here and at line " +
                                                    std::to_string(parsed.kinds[j].line));
             break;
@@ -342,7 +333,7 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
             singles[m.Type] += 1;
         if (!animals.Find(m.Type))
             problems.push_back(at(animals.file, m.line) + "model '" + m.Name + "' of kind " +
-                               CardTypeName(m.Type) + ": no Kind record gives its template values");
+                               HX::CardTypeName(m.Type) + ": no Kind record gives its template values");
     }
     // Single models are handed out once per scene and the gameplay scene holds every layout, but
     // only one layout plays per scene; so each level on its own must fit in the list.
@@ -381,8 +372,9 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
                     problem("MapID " + std::to_string(level.MapID) + " differs from GameFile's " +
                             std::to_string(g.MapID));
                 if (g.Card != level.Card)
-                    problem("Card " + CardTypeName(static_cast<HX::CardType>(level.Card)) +
-                            " differs from GameFile's " + CardTypeName(static_cast<HX::CardType>(g.Card)));
+                    problem("Card " + HX::CardTypeName(static_cast<HX::CardType>(level.Card)) +
+                            " differs from GameFile's " +
+                            HX::CardTypeName(static_cast<HX::CardType>(g.Card)));
             }
             if (level.MapID < 0 || level.MapID >= static_cast<int>(data.Environments.size())) {
                 problem("MapID " + std::to_string(level.MapID) + " names no environment");
@@ -427,7 +419,7 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
             for (size_t si = 0; si < level.Enemies.size(); ++si) {
                 const SpawnData& s = level.Enemies[si];
                 const std::string spawn = "spawn " + std::to_string(si) + " (line " + std::to_string(s.line) +
-                                          ", " + CardTypeName(s.kind) + "): ";
+                                          ", " + HX::CardTypeName(s.kind) + "): ";
                 const bool target = s.role != SpawnRole::Bystander;
                 if (s.role == SpawnRole::Target) required += 1;
                 if (target && static_cast<int>(s.kind) == level.Card) cardHunted = true;
@@ -468,13 +460,13 @@ std::vector<std::string> ValidateLevelContent(const LevelContent& content, const
             if (required == 0) problem("no required target: the level could never be won");
             if (!cardHunted)
                 problem("no target of the level's card " +
-                        CardTypeName(static_cast<HX::CardType>(level.Card)));
+                        HX::CardTypeName(static_cast<HX::CardType>(level.Card)));
             if (charges && !onMesh(level.player))
                 problem("Player spot is off the navigation mesh, so a charge cannot reach it");
             for (const auto& [kind, count] : asked) {
                 if (templated[kind]) continue;
                 if (count > singles[kind])
-                    problem(std::to_string(count) + " " + CardTypeName(kind) +
+                    problem(std::to_string(count) + " " + HX::CardTypeName(kind) +
                             " asked for but the model list holds " + std::to_string(singles[kind]) +
                             " and no template");
             }

@@ -130,8 +130,4 @@ engine::Vec3 WorldPoint(const MapProbe& maps, int environment, int ground, engin
 std::vector<std::string> ValidateLevelContent(const LevelContent& content, const HX::GameData& data,
                                               const MapProbe& maps);
 
-// Names of the enum values as the files spell them.
-bool ParseCardType(const std::string& text, HX::CardType& out);
-std::string CardTypeName(HX::CardType type);
-
 }  // namespace scenes

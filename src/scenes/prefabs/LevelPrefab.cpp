@@ -48,8 +48,8 @@ HX::LevelManager* MakeLevelLayout(const LevelData& level, const MapProbe& maps, 
     for (size_t i = 0; i < level.Enemies.size(); ++i) {
         const SpawnData& s = level.Enemies[i];
         const engine::Vec3 at = world(s.position);
-        engine::Transform* spawn =
-            Point(("Spawn_" + std::to_string(i) + "_" + CardTypeName(s.kind)).c_str(), at, root->transform());
+        engine::Transform* spawn = Point(
+            ("Spawn_" + std::to_string(i) + "_" + HX::CardTypeName(s.kind)).c_str(), at, root->transform());
         spawn->SetLocalEulerAngles({0.0f, s.yaw, 0.0f});
         auto* meta = spawn->gameObject()->AddComponent<HX::AIMeta>();
         meta->type = s.kind;

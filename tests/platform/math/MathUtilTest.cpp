@@ -40,6 +40,16 @@ TEST(MathScalar, AngleHelpersTakeTheShortWayRound) {
     EXPECT_NEAR(10.0f, LerpAngle(350, 10, 2.0f) - 360.0f, 1e-4f);  // t clamped
 }
 
+TEST(MathScalar, WrapIndexWrapsBothWaysAndRefusesAnEmptyRange) {
+    struct Case {
+        long long i;
+        int count, expected;
+    };
+    for (const Case c :
+         {Case{0, 3, 0}, {4, 3, 1}, {-1, 3, 2}, {-7, 3, 2}, {2147483648LL, 3, 2}, {5, 0, -1}, {5, -2, -1}})
+        EXPECT_EQ(WrapIndex(c.i, c.count), c.expected) << c.i << " of " << c.count;
+}
+
 TEST(MathScalar, RepeatAndPingPongWrap) {
     EXPECT_FLOAT_EQ(2.0f, Repeat(-1, 3));
     EXPECT_FLOAT_EQ(1.0f, Repeat(7, 3));

@@ -146,8 +146,9 @@ TEST(AnimalModelKinds, KindsDifferInSizeAsTheyShould) {
     EXPECT_NE(AnimalMesh(HX::CardType::Wolf), AnimalMesh(HX::CardType::Fox));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, AnimalModelTest, ::testing::Range(0, 10), [](const auto& info) {
-    return AnimalKindName(static_cast<HX::CardType>(info.param));
-});
+INSTANTIATE_TEST_SUITE_P(AllKinds, AnimalModelTest, ::testing::Range(0, HX::kCardTypeCount),
+                         [](const auto& info) {
+                             return AnimalKindName(static_cast<HX::CardType>(info.param));
+                         });
 
 }  // namespace
