@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/bot/ScriptDriver.h"
+#include "scenes/demo/AdsTestScene.h"
 #include "scenes/demo/UiDemoScene.h"
 #include "scenes/sounds/GameSounds.h"
 
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
     if (options.viewer == "ui") {
         scenes::RegisterUiDemoScene();
         status = RunWindowed(options, [] { engine::SceneManager::LoadSceneNow(scenes::kUiDemoScene); });
+    } else if (options.viewer == "ads") {
+        scenes::RegisterAdsTestScene();
+        status = RunWindowed(options, [&] {
+            engine::SceneManager::LoadSceneNow(scenes::kAdsTestScene);
+            StartSdkShow(options.sdk);
+        });
     } else if (!options.viewer.empty()) {
         status = RunViewer(options);
     } else {
