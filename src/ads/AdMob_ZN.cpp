@@ -360,27 +360,25 @@ void AdMob_ZN::StoreAppOpenAd(engine::AppOpenAd loaded) {
     ad = loaded;
     loadTime = engine::Clock::UtcNow();
     const engine::Ref<AdMob_ZN> self(this);
+    // The handlers hold the ad's id, not the ad: the ad owns its handlers.
+    const std::uint64_t id = loaded.Id();
     AdEvents e;
-    e.dismissed = [self, loaded] {
+    e.dismissed = [self, id] {
         isShowingAd = false;
-        OnMain([self, loaded]() mutable {
+        OnMain([self, id] {
             if (IsShownBanner) ShowBanner(tempAdPosition);
             if (IsShownRect) ShowRecBanner();
             engine::Log::Debug("AppOpenAd dismissed.");
             AdMob_ZN* m = self.get();
-            const bool current = m && m->ad == loaded;
-            loaded.Destroy();
             if (!m) return;
-            if (current) m->ad = engine::AppOpenAd();
+            m->ForgetAppOpenAd(id);
             m->LoadAdAppOpen();
         });
     };
-    e.failedToPresent = [self, loaded](const std::string&) {
+    e.failedToPresent = [self, id](const std::string&) {
         isShowingAd = false;
-        OnMain([self, loaded]() mutable {
-            AdMob_ZN* m = self.get();
-            if (m && m->ad == loaded) m->ad = engine::AppOpenAd();
-            loaded.Destroy();
+        OnMain([self, id] {
+            if (AdMob_ZN* m = self.get()) m->ForgetAppOpenAd(id);
         });
     };
     e.presented = [] {
@@ -402,6 +400,19 @@ void AdMob_ZN::StoreAppOpenAd(engine::AppOpenAd loaded) {
     ad.SetEvents(std::move(e));
 }
 
+// Destroys the app-open ad `id` (the one on screen, or the stored one) and clears its reference;
+// a fresher ad stored meanwhile stays.
+void AdMob_ZN::ForgetAppOpenAd(std::uint64_t id) {
+    if (shownAd_.IsAlive() && shownAd_.Id() == id) {
+        shownAd_.Destroy();
+        shownAd_ = engine::AppOpenAd();
+    }
+    if (ad.IsAlive() && ad.Id() == id) {
+        ad.Destroy();
+        ad = engine::AppOpenAd();
+    }
+}
+
 bool AdMob_ZN::IsAdAvailable() const {
     return ad.IsAlive() && (engine::Clock::UtcNow() - loadTime).TotalHours() < kAppOpenMaxAgeHours;
 }
@@ -418,6 +429,7 @@ void AdMob_ZN::ShowAppOpenAd() {
         return;
     }
     if (!toggle) return;
+    shownAd_ = ad;
     ad.Show();
     toggle = false;
     Invoke("AppOpenToggle", kAppOpenGap);

@@ -153,9 +153,11 @@ class AdMob_ZN : public engine::Component {
   private:
     static bool AdsRemoved();
     void StoreAppOpenAd(engine::AppOpenAd loaded);
+    void ForgetAppOpenAd(std::uint64_t id);
     void OnAppResumed();
 
     static inline std::string outputMessage_;  // written, never read
+    engine::AppOpenAd shownAd_;                // the ad last shown, until its dismissal or failure
     int pauseListener_ = 0;
     bool appOpenLoading_ = false;
 };

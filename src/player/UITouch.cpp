@@ -7,6 +7,12 @@ void UITouch::OnEnable() {
     touchValue = engine::Vec2(0.0f);
 }
 
+void UITouch::OnDisable() {
+    isTouch = false;
+    touchValue = engine::Vec2(0.0f);
+    myData.reset();
+}
+
 void UITouch::Update() {
     // Copied on after the drag ends too; the look controls ignore it then.
     if (myData) touchValue = myData->delta;

@@ -18,6 +18,8 @@ class UITouch : public engine::Component,
     engine::ui::PointerEventPtr myData;
 
     void OnEnable() override;
+    // Hidden in mid-drag (a tutorial step), the area gets no end of the drag: it ends it here.
+    void OnDisable() override;
     void Update() override;
     void OnBeginDrag(engine::ui::PointerEventData& e) override;
     void OnDrag(engine::ui::PointerEventData& e) override;

@@ -57,15 +57,17 @@ TEST(AnalyticsEndToEnd, WhatABotRunOfTheFirstLevelSends) {
         const char* logLine;  // in the output, or empty
     };
     const std::vector<std::string> game = {
-        "design TutorialSplash",  "design Screen_Tutorial_Start", "progression Mode_0_Level_0 1",
-        "design Screen_LevelEnd", "progression Mode_0_Level_0 2", "design Screen_RankUp",
+        "design TutorialSplash",        "design Screen_Tutorial_Start", "design Tutorial0_Intro",
+        "progression Mode_0_Level_0 1", "design Tutorial0_AIM",         "design Tutorial0_Fire",
+        "design Screen_LevelEnd",       "progression Mode_0_Level_0 2", "design Screen_RankUp",
     };
     const Case cases[] = {
         {"won",
          "",
          game,
          {"user_property sign_up_method", "event Internet_available", "event TutorialSplash",
-          "event Screen_Tutorial_Start", "event Mode_0_Level_0Start", "event Screen_LevelEnd",
+          "event Screen_Tutorial_Start", "event Tutorial0_Intro", "event Mode_0_Level_0Start",
+          "event Tutorial0_AIM", "event Tutorial0_Fire", "event Screen_LevelEnd",
           "event Mode_0_Level_0Completed", "event Screen_RankUp"},
          ""},
         {"deps-missing", "--sdk deps=UnavailableMissing", game, {}, "UnavailableMissing"},

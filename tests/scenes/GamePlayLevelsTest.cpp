@@ -204,5 +204,25 @@ TEST(GamePlayLevelFiles, BadValuesAreNamedWithFileAndLine) {
     }
 }
 
+// A level's lesson is one the hunt screen has, or none.
+TEST(GamePlayLevelFiles, ALevelTutorialIsAimThermalOrAbsent) {
+    const std::pair<const char*, bool> cases[] = {{"", true},
+                                                  {"<Tutorial>Aim</Tutorial>", true},
+                                                  {"<Tutorial>Thermal</Tutorial>", true},
+                                                  {"<Tutorial>None</Tutorial>", false},
+                                                  {"<Tutorial>Swim</Tutorial>", false}};
+    for (const auto& [tutorial, ok] : cases) {
+        const std::string xml = std::string("<Mode><Levels>\n<Level><Name>Dawn</Name><Card>Deer</Card>") +
+                                "<Player>0 30</Player><Face>0 0</Face>" + tutorial +
+                                "</Level></Levels></Mode>";
+        ModeData mode;
+        std::string error;
+        EXPECT_EQ(ParseModeData(xml, "mode0.xml", mode, error), ok) << tutorial;
+        if (!ok) {
+            EXPECT_NE(error.find("is not a tutorial (Aim or Thermal)"), std::string::npos) << error;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace scenes

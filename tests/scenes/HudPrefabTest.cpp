@@ -9,12 +9,15 @@
 #include <string>
 
 #include "core/ControllerFixture.h"
+#include "menu/SliderDrag.h"
 #include "menu/UIDetail.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "mission/LevelManager.h"
 #include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
+#include "mission/TutorialPart1.h"
+#include "mission/TutorialPart2.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
@@ -28,7 +31,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/ActionCamera.h"
 #include "player/CameraFollow.h"
+#include "player/UITouch.h"
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
@@ -46,6 +51,9 @@ class HudPrefabTest : public HX::test::ControllerTest {
         engine::ui::EventSystem::Reset();
         engine::Screen::SetSize(1920, 1080);
         game = CreateController();
+        // Past the hunting lessons unless a check asks for one: the HUD checks see every control.
+        game->SetLevel(LevelsWon());
+        game->SelectedLevel = SelectedLevel();
         std::string error;
         ASSERT_TRUE(RegisterMapScenes(error)) << error;
         RegisterGamePlayScene();
@@ -64,6 +72,8 @@ class HudPrefabTest : public HX::test::ControllerTest {
         engine::Input::Reset();
         engine::ui::EventSystem::Reset();
     }
+    virtual int LevelsWon() const { return 2; }
+    virtual int SelectedLevel() const { return 0; }
     static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
 
     static engine::Vec2 Centre(engine::GameObject* go) {
@@ -286,6 +296,190 @@ TEST_F(HudPrefabTest, CancelPausesAndResumes) {
     engine::Input::SetButton("Cancel", false);
     EXPECT_EQ(ui->current, Name::HUD);
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+// Dragged on and then hidden (a lesson step), the look area gets no end of the drag: it must not
+// keep turning the view by the last move.
+TEST_F(HudPrefabTest, LookAreaHiddenInMidDragStopsTurning) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    engine::GameObject* look = Named("LookArea");
+    ASSERT_NE(look, nullptr);
+    engine::Input::InjectTouch(12, engine::TouchPhase::Began, {300, 540});
+    Run(1);
+    engine::Input::InjectTouch(12, engine::TouchPhase::Moved, {340, 560});
+    Run(1);
+    ASSERT_TRUE(UITouch::isTouch);
+    look->SetActive(false);
+    Run(2);
+    EXPECT_FALSE(UITouch::isTouch);
+    EXPECT_EQ(UITouch::touchValue, engine::Vec2(0.0f));
+    engine::Input::InjectTouch(12, engine::TouchPhase::Ended, {340, 560});
+}
+
+// ---- The hunting lessons on the real hunt screen ----
+
+class TutorialTest : public HudPrefabTest {
+  protected:
+    void PlayHunt() {
+        Tap(Named("Play"));
+        for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+        ASSERT_EQ(ui->current, Name::HUD);
+        Run(70);  // past the lesson's opening second
+    }
+    void Poll() { Run(31); }  // one look of the lesson at the mission
+    bool Shown(const char* name) const { return Named(name) != nullptr; }
+    // The controls shown among the lesson's, in a fixed order, for one comparison per step. By
+    // the lesson's own references: the scopes have black bars named Left and Right too.
+    std::string ShownControls() const {
+        const HX::TutorialPart1* l = Lesson();
+        const std::pair<const char*, engine::Ref<engine::GameObject>> controls[] = {
+            {"Aim", l->Aim},
+            {"Fire", l->fireButton},
+            {"Thermal", l->InfraredButton},
+            {"LookArea", l->touch},
+            {"Left", l->LeftButton},
+            {"Right", l->RightButton},
+            {"Pause", l->pauseButton},
+            {"AimEffect", l->ZoomButtonEffect},
+            {"FireEffect", l->fireButtonEffect},
+            {"ThermalEffect", l->InfraredEffect},
+            {"ZoomDialEffect", l->zoomSliderEffect},
+            {"LookEffect", l->touchEffect}};
+        std::string out;
+        for (const auto& [name, ref] : controls)
+            if (ref.get() && ref->activeSelf()) out += std::string(out.empty() ? "" : " ") + name;
+        return out;
+    }
+    HX::TutorialPart1* Lesson() const {
+        auto* layout = mission->currentLevel.get();
+        return layout ? layout->gameObject()->GetComponent<HX::TutorialPart1>() : nullptr;
+    }
+    void Aim() {
+        Tap(ui->aimButton.get());
+        ASSERT_TRUE(mission->IsAim());
+    }
+};
+
+class TutorialOneTest : public TutorialTest, public ::testing::WithParamInterface<int> {
+  protected:
+    int LevelsWon() const override { return GetParam(); }
+};
+
+TEST_P(TutorialOneTest, AimThenFireThenEveryControlBackAfterTheFirstShot) {
+    HX::TutorialPart1* lesson = Lesson();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_NE(lesson->touch.get(), nullptr);  // wired to the hunt screen
+    PlayHunt();
+    const std::string all = "Aim Fire Thermal LookArea Left Right Pause";
+    if (GetParam() > HX::TutorialPart1::kMaxLevel) {
+        EXPECT_EQ(ShownControls(), all);
+        EXPECT_TRUE(lesson->steps.empty());
+        return;
+    }
+    EXPECT_EQ(ShownControls(), "Aim Pause AimEffect");
+    // The start banner shows with the hunt screen, then fades out and hides by itself.
+    engine::GameObject* banner = lesson->startIndicator.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    Run(180);
+    EXPECT_FALSE(banner->activeSelf());
+    // The effect is drawn over the toggle, never as its first child (the pressed highlight).
+    EXPECT_EQ(ui->aimButton->transform()->GetChild(0)->gameObject()->name, "Highlight");
+    Aim();
+    Poll();
+    EXPECT_EQ(ShownControls(), "Fire LookArea Pause FireEffect");
+    engine::Input::SetButton("Fire1", true);
+    for (int i = 0; i < 60 && mission->shotsFired == 0; ++i) Run(1);
+    engine::Input::SetButton("Fire1", false);
+    ASSERT_GT(mission->shotsFired, 0);
+    Run(2);
+    EXPECT_EQ(ShownControls(), all);
+    EXPECT_EQ(lesson->steps, (std::vector<std::string>{"0_Intro", "0_AIM", "0_Fire"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsWon, TutorialOneTest, ::testing::Values(0, 1, 2));
+
+TEST_F(TutorialTest, EveryControlComesBackWhenTheMissionEnds) {
+    // The fixture's player is past the lessons; start this one by hand at the aim step.
+    HX::TutorialPart1* lesson = Lesson();
+    ASSERT_NE(lesson, nullptr);
+    PlayHunt();
+    lesson->StartRoutine(lesson->SetTutorial());
+    Run(70);
+    EXPECT_EQ(ShownControls(), "Aim Pause AimEffect");
+    mission->OnGameEnd(5.0f, false, HX::EndReason::WrongShot);
+    Poll();
+    EXPECT_EQ(ShownControls(), "Aim Fire Thermal LookArea Left Right Pause");
+}
+
+class TutorialTwoTest : public TutorialTest {
+  protected:
+    int LevelsWon() const override { return 0; }
+    int SelectedLevel() const override { return 2; }
+};
+
+// Thermal on before aiming: aiming still comes first, then the infrared step passes at once.
+TEST_F(TutorialTwoTest, AimInfraredZoomThenLookOrFireUntilTheBulletCamera) {
+    HX::TutorialPart1* lesson = Lesson();
+    ASSERT_NE(dynamic_cast<HX::TutorialPart2*>(lesson), nullptr);
+    PlayHunt();
+    mission->SetThermal(true);
+    Poll();
+    EXPECT_EQ(ShownControls(), "Aim Pause AimEffect");
+    HX::SliderDrag* dial = lesson->ZoomSlider.get();
+    ASSERT_NE(dial, nullptr);
+    EXPECT_FALSE(dial->enabled());
+    Aim();
+    Poll();
+    EXPECT_EQ(ShownControls(), "Pause ZoomDialEffect");
+    EXPECT_TRUE(dial->enabled());
+    mission->zoomValue = 24.5f;
+    Poll();
+    EXPECT_EQ(ShownControls(), "Pause ZoomDialEffect");
+    mission->zoomValue = 24.0f;
+    Poll();
+    // Nothing under the crosshair: the look area with its drag hint.
+    EXPECT_EQ(ShownControls(), "LookArea Pause LookEffect");
+    EXPECT_TRUE(dial->enabled());
+
+    ui->CancelAim();  // a charge knocks the scope away (and the thermal view with it): back to aiming
+    Poll();
+    EXPECT_EQ(ShownControls(), "Aim Pause AimEffect");
+    Aim();
+    Poll();
+    if (!mission->isThermal) {
+        EXPECT_EQ(ShownControls(), "Thermal Pause ThermalEffect");
+        mission->SetThermal(true);
+        Poll();
+    }
+    EXPECT_EQ(ShownControls(), "LookArea Pause LookEffect");
+
+    ASSERT_NE(ActionCamera::Instance, nullptr);
+    ActionCamera::Instance->IsPlay = true;
+    Poll();
+    ActionCamera::Instance->IsPlay = false;
+    EXPECT_EQ(ShownControls(), "Aim Fire Thermal LookArea Left Right Pause");
+    EXPECT_TRUE(dial->enabled());
+    EXPECT_EQ(lesson->steps,
+              (std::vector<std::string>{"1_Intro", "1_AIM", "1_Infrared", "1_ZOOM", "1_Fire"}));
+}
+
+// The infrared step waits for the view, unless no thermal time is left to switch it on with.
+TEST_F(TutorialTwoTest, InfraredStepPassesWithTheViewOnOrNoTimeLeft) {
+    struct Case {
+        float timeLeft;
+        const char* shown;
+    };
+    PlayHunt();
+    Aim();
+    Poll();
+    ASSERT_EQ(ShownControls(), "Thermal Pause ThermalEffect");
+    for (const Case& c : {Case{2.0f, "Thermal Pause ThermalEffect"}, Case{0.0f, "Pause ZoomDialEffect"}}) {
+        mission->thermalTime = c.timeLeft;
+        Poll();
+        EXPECT_EQ(ShownControls(), c.shown) << c.timeLeft;
+    }
 }
 
 }  // namespace

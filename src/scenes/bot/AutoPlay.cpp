@@ -59,6 +59,7 @@ constexpr float kShotDistance = 24.0f;       // metres: the bot walks closer tha
 constexpr float kCloseShotDistance = 12.0f;  // metres: the same when a head or lung kill is owed
 constexpr float kLastChanceDistance = 9.0f;  // metres: a charge this close is shot at on poor odds
 constexpr double kStuckSeconds = 1.5;        // walking this long without getting anywhere: side step
+constexpr float kDialMiss = 2.0f;            // degrees of zoom off the turn asked for: turn again
 
 // Set while the program starts up (static initialisation, before main), so the notes can tell
 // how long the game took to reach the hunt.
@@ -460,6 +461,8 @@ void AutoPlay::Hunt(HX::GameController& mission) {
         // Closer in for farther animals: a view about 3 m high at the animal.
         TurnDial(std::clamp(2.0f * std::atan2(1.5f, distance) * engine::math::Rad2Deg,
                             HX::SliderDrag::kMinZoom, HX::SliderDrag::kMinZoom + HX::SliderDrag::kZoomRange));
+    } else if (!dial_.down && std::abs(mission.zoomValue - dialWant_) > kDialMiss) {
+        TurnDial(dialWant_);  // the dial did not take the turn (a tutorial holds it until its zoom step)
     }
     // The thermal view shows the owed zone; it is free until the budget runs out.
     const bool wantThermal = OwedZone(mission) && !mission.isThermal && mission.thermalTime > 0.0f;
@@ -493,6 +496,11 @@ void AutoPlay::Steer(raycastfire& sight, Vec3 aimPoint) {
     if (auto* cam = mission ? mission->mainCamera.get() : nullptr)
         pitch = cam->gameObject()->GetComponent<camerarotate>();
     if (!body || !pitch) return;
+    // A tutorial hides the look area while it teaches another control: no finger on the view.
+    if (!engine::GameObject::Find("LookArea")) {
+        if (look_.down) Up(look_);
+        return;
+    }
 
     const Vec3 eye = sight.transform()->position();
     const Vec3 to = aimPoint - eye;
@@ -586,6 +594,7 @@ void AutoPlay::TurnDial(float fieldOfView) {
         dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
     const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
     dialSet_ = true;
+    dialWant_ = fieldOfView;
     if (std::abs(pixels) < 12.0f) return;
     // From the far end of the dial, so that the whole turn fits on the screen.
     Vec3 corners[4];

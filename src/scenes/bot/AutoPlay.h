@@ -98,6 +98,7 @@ class AutoPlay : public engine::Component {
     bool fireHeld_ = false;
     bool thermalHeld_ = false;
     bool dialSet_ = false;        // the zoom was chosen for this scope-in
+    float dialWant_ = 0.0f;       // degrees: the field of view it was turned to
     double nextTap_ = 0.0;        // real time before which no tap is made (lets a tap land)
     double introStart_ = -1.0;    // game time when the intro screen first showed
     double huntStart_ = -1.0;     // game time when the hunt screen first showed

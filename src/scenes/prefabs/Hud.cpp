@@ -14,6 +14,8 @@
 #include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
 #include "mission/Timer.h"
+#include "mission/TutorialEffect.h"
+#include "mission/TutorialPart1.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -247,17 +249,76 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     return parts;
 }
 
+// What the mission tutorials switch: the hunt screen's controls and the highlights over them.
+struct TutorialParts {
+    engine::Ref<engine::GameObject> banner, look, lookHint, aim, aimRing, fire, fireRing, thermal,
+        thermalRing, dialRing, left, right, pause;
+    engine::Ref<HX::SliderDrag> dial;
+};
+
 struct HudParts {
     engine::Ref<engine::GameObject> crosshair;
     engine::Ref<HX::UIDetail> ammo;
     engine::Ref<ui::Button> pause;
     engine::Ref<HX::SliderDrag> dial;
+    TutorialParts tutorial;
 };
+
+// A pulsing ring over `control`, placed like it: drawn after every control, and passing taps on
+// to what lies under it. `size` in canvas units across; `offset` from the control's place.
+engine::GameObject* RingOver(const char* name, ui::RectTransform* screen, const ui::RectTransform* control,
+                             float size, Vec2 offset = Vec2(0.0f)) {
+    ui::Image* ring = ui::CreateImage(name, screen, ui::UiSprites::Ring(), kGold, {.size = {size, size}});
+    ui::RectTransform* rect = ring->rectTransform();
+    rect->SetAnchors(control->anchorMin(), control->anchorMax());
+    rect->SetPivot({0.5f, 0.5f});
+    // The control's centre, whatever its pivot.
+    const Vec2 centre = control->anchoredPosition() + (Vec2(0.5f) - control->pivot()) * control->sizeDelta();
+    rect->SetAnchoredPosition(centre + offset);
+    ring->gameObject()->AddComponent<HX::TutorialEffect>();
+    ring->gameObject()->SetActive(false);
+    return ring->gameObject();
+}
+
+// The tutorials' highlights and start banner, last on the hunt screen so they draw over it.
+void BuildTutorialOverlay(ui::RectTransform* screen, TutorialParts& t) {
+    auto rect = [](const engine::Ref<engine::GameObject>& go) { return ui::RectTransform::Of(go.get()); };
+    t.aimRing = RingOver("AimEffect", screen, rect(t.aim), 230);
+    t.fireRing = RingOver("FireEffect", screen, rect(t.fire), 310);
+    t.thermalRing = RingOver("ThermalEffect", screen, rect(t.thermal), 200);
+    t.dialRing = RingOver("ZoomDialEffect", screen, rect(t.dial->gameObject()), 210, {0, 10});
+
+    // The drag hint: a fingertip sliding to and fro under the crosshair.
+    ui::RectTransform* hint =
+        ui::CreateElement("LookEffect", screen, {.position = {0, -260}, .size = {640, 200}});
+    ui::CreateText("Caption", hint, "DRAG TO LOOK AROUND", {.fontSize = 40, .color = kGold, .bold = true},
+                   {.anchor = {0.5f, 1.0f}, .position = {0, -30}, .size = {640, 60}});
+    ui::Image* finger = ui::CreateImage("Finger", hint, ui::UiSprites::Disc(), Color(1, 1, 1, 0.8f),
+                                        {.position = {-110, -30}, .size = {70, 70}});
+    auto* slide = finger->gameObject()->AddComponent<HX::TutorialEffect>();
+    slide->kind = HX::TutorialEffect::Kind::Slide;
+    slide->period = 0.8f;
+    hint->gameObject()->SetActive(false);
+    t.lookHint = hint->gameObject();
+
+    ui::RectTransform* banner =
+        ui::CreateImage("TutorialStart", screen, ui::UiSprites::Panel(), Color(0.03f, 0.05f, 0.04f, 0.85f),
+                        {.anchor = {0.5f, 1.0f}, .position = {0, -190}, .size = {760, 100}})
+            ->rectTransform();
+    ui::CreateText("Caption", banner, "HUNTER TRAINING: FOLLOW THE RINGS",
+                   {.fontSize = 38, .color = kGold, .bold = true}, {.size = {740, 80}});
+    auto* fade = banner->gameObject()->AddComponent<HX::TutorialEffect>();
+    fade->kind = HX::TutorialEffect::Kind::Banner;
+    banner->gameObject()->SetActive(false);
+    t.banner = banner->gameObject();
+}
 
 HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     HudParts parts;
     // Under everything: dragging anywhere the controls are not looks around.
-    Fill("LookArea", screen, Color(0, 0, 0, 0), ui::Taps::Catch)->gameObject()->AddComponent<UITouch>();
+    ui::Image* look = Fill("LookArea", screen, Color(0, 0, 0, 0), ui::Taps::Catch);
+    look->gameObject()->AddComponent<UITouch>();
+    parts.tutorial.look = look->gameObject();
 
     ui::RectTransform* scopes = ui::CreateStretched("Scopes", screen);
     for (int i = 0; i < hud::kScopeStyles; ++i) {
@@ -303,6 +364,7 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                         {.anchor = {0.0f, 1.0f}, .position = {85, -85}, .size = {110, 110}}, ui::Taps::Catch);
     ui::CreateImage("Icon", pause->rectTransform(), ui::UiSprites::Pause(), kInk, {.size = {56, 56}});
     parts.pause = pause->gameObject()->AddComponent<ui::Button>();
+    parts.tutorial.pause = pause->gameObject();
     OnClick(parts.pause.get(), &gameUI, &HX::GameplayUI::OnPauseButton);
     // On a backdrop of its own: snow behind a bare label leaves it unreadable.
     ui::RectTransform* levelBox =
@@ -342,12 +404,15 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                                {.anchor = {0.0f, 1.0f}, .position = {24, -118}, .size = {592, 106}}));
 
     // Right thumb: fire, aim, thermal with its gauge, reload, the zoom dial and the ammunition.
-    HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f),
-                {.anchor = {1.0f, 0.0f}, .position = {-200, 220}, .size = {250, 250}}, "Fire1");
+    parts.tutorial.fire =
+        HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f),
+                    {.anchor = {1.0f, 0.0f}, .position = {-200, 220}, .size = {250, 250}}, "Fire1")
+            ->gameObject();
     ui::Image* aim =
         RoundControl("Aim", screen, hud::AimIcon(), kControl,
                      {.anchor = {1.0f, 0.0f}, .position = {-480, 140}, .size = {180, 180}}, true);
     gameUI.aimButton = aim->gameObject();
+    parts.tutorial.aim = aim->gameObject();
     // The scope stays up until tapped again (or a charge knocks it away: GameplayUI::CancelAim).
     aim->gameObject()->AddComponent<ui::Button>()->onClick.Add(
         [ref = engine::Ref<engine::GameObject>(aim->gameObject())] {
@@ -368,6 +433,7 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     gauge->fillOrigin = ui::Image::kRadialTop;
     gauge->gameObject()->SetActive(false);
     gameUI.thermalSelector = gauge;
+    parts.tutorial.thermal = thermal->gameObject();
     HoldControl("Reload", screen, hud::ReloadIcon(), kControl,
                 {.anchor = {1.0f, 0.0f}, .position = {-300, 470}, .size = {120, 120}}, "Reload");
 
@@ -389,6 +455,7 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     slider->rotY = slider->maxLimit;  // the widest view until the player turns it
     gameUI.zoomButton = dialStrip->gameObject();
     parts.dial = slider;
+    parts.tutorial.dial = slider;
     ui::RectTransform* idleDial =
         ui::CreateImage("ZoomIdle", screen, ui::UiSprites::Panel(), Color(0.10f, 0.14f, 0.12f, 0.35f),
                         {.anchor = {1.0f, 0.5f}, .position = {-115, 170}, .size = {190, 420}})
@@ -411,10 +478,15 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     parts.ammo = detail;
 
     // Left thumb: the side steps.
-    HoldControl("Left", screen, hud::ArrowIcon(false), kControl,
-                {.anchor = {0.0f, 0.0f}, .position = {160, 210}, .size = {150, 150}}, "Left");
-    HoldControl("Right", screen, hud::ArrowIcon(true), kControl,
-                {.anchor = {0.0f, 0.0f}, .position = {360, 210}, .size = {150, 150}}, "Right");
+    parts.tutorial.left =
+        HoldControl("Left", screen, hud::ArrowIcon(false), kControl,
+                    {.anchor = {0.0f, 0.0f}, .position = {160, 210}, .size = {150, 150}}, "Left")
+            ->gameObject();
+    parts.tutorial.right =
+        HoldControl("Right", screen, hud::ArrowIcon(true), kControl,
+                    {.anchor = {0.0f, 0.0f}, .position = {360, 210}, .size = {150, 150}}, "Right")
+            ->gameObject();
+    BuildTutorialOverlay(screen, parts.tutorial);
     return parts;
 }
 
@@ -582,6 +654,28 @@ T* FindInScene(engine::Scene& scene) {
     return nullptr;
 }
 
+// The level layouts' tutorials take the hunt screen's controls.
+void WireTutorials(engine::Scene& scene, const TutorialParts& t) {
+    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+        for (HX::TutorialPart1* tutorial : root->GetComponentsInChildren<HX::TutorialPart1>(true)) {
+            tutorial->startIndicator = t.banner;
+            tutorial->Aim = t.aim;
+            tutorial->ZoomButtonEffect = t.aimRing;
+            tutorial->ZoomSlider = t.dial;
+            tutorial->zoomSliderEffect = t.dialRing;
+            tutorial->fireButton = t.fire;
+            tutorial->fireButtonEffect = t.fireRing;
+            tutorial->pauseButton = t.pause;
+            tutorial->LeftButton = t.left;
+            tutorial->RightButton = t.right;
+            tutorial->InfraredButton = t.thermal;
+            tutorial->InfraredEffect = t.thermalRing;
+            tutorial->touch = t.look;
+            tutorial->touchEffect = t.lookHint;
+        }
+    }
+}
+
 // Where the intro camera stands from the animal, per environment id (forest, snowy mountains,
 // savanna, swamp): behind it on +Z, looking along -Z.
 const std::vector<CameraFollow::Offset> kIntroOffsets = {
@@ -658,6 +752,7 @@ HX::GameplayUI* AddMissionHud(engine::Scene& scene) {
         selector->AIM = hunt.crosshair;
         selector->uiDetail = hunt.ammo;
     }
+    WireTutorials(scene, hunt.tutorial);
     AddIntroCamera(intro, view);
     return gameUI;
 }

@@ -48,6 +48,12 @@ bool ParseRole(const std::string& text, SpawnRole& out) {
     return ParseName(text, names, out);
 }
 
+bool ParseTutorial(const std::string& text, LevelTutorial& out) {
+    static constexpr std::array<const char*, 3> names = {"None", "Aim", "Thermal"};
+    // "None" is the absent element's meaning, not a value to write.
+    return text != names[0] && ParseName(text, names, out);
+}
+
 bool ParseBool(const std::string& text, bool& out) {
     if (text == "true")
         out = true;
@@ -195,6 +201,7 @@ void Bind(engine::XmlBinder& b, LevelData& l) {
     PointField(b, "Face", l.face, true);
     b.Field("Pitch", l.pitch);
     b.List("Enemies", "Spawn", l.Enemies);
+    EnumField(b, "Tutorial", l.tutorial, ParseTutorial, "a tutorial (Aim or Thermal)");
 }
 
 void Bind(engine::XmlBinder& b, ModeData& m) {

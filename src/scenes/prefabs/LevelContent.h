@@ -72,6 +72,9 @@ struct SpawnData {
     int line = 0;
 };
 
+// The hunting lesson a level's hunt screen runs, if any.
+enum class LevelTutorial { None, Aim, Thermal };
+
 struct LevelData {
     std::string Name;
     int MapID = 0;   // environment number
@@ -86,6 +89,7 @@ struct LevelData {
     engine::Vec2 face{0.0f, -1.0f};  // the point the player faces at the start
     float pitch = 0.0f;              // degrees of initial view pitch (positive looks down)
     std::vector<SpawnData> Enemies;
+    LevelTutorial tutorial = LevelTutorial::None;  // <Tutorial>: Aim or Thermal, absent for none
     int line = 0;
 };
 

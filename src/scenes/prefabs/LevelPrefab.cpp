@@ -5,6 +5,8 @@
 
 #include "mission/AIMeta.h"
 #include "mission/LevelManager.h"
+#include "mission/TutorialPart1.h"
+#include "mission/TutorialPart2.h"
 #include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "scenes/maps/MapData.h"
@@ -37,6 +39,9 @@ HX::LevelManager* MakeLevelLayout(const LevelData& level, const MapProbe& maps, 
     layout->LevelXp = level.LevelXp;
     layout->CashReward = level.CashReward;
     layout->LevelTime = level.LevelTime;
+    // The lesson runs with the layout; the hunt screen wires its controls once it is built.
+    if (level.tutorial == LevelTutorial::Aim) root->AddComponent<HX::TutorialPart1>();
+    if (level.tutorial == LevelTutorial::Thermal) root->AddComponent<HX::TutorialPart2>();
 
     auto world = [&](engine::Vec2 p) { return WorldPoint(maps, level.MapID, level.Ground, p); };
     const engine::Vec3 player = world(level.player);
