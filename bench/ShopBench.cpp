@@ -4,8 +4,8 @@
 //   - a weapon-screen frame at 1280x720 on whatever GL the offscreen driver gives (Mesa's
 //     llvmpipe here), with the showcase camera drawing the shown rifle and without it:
 //       SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/<dir>/bench/bench_ShopBench
-// The frame is the whole frame loop plus the finish of the GL work, over a backdrop camera and a
-// full-screen panel of the screen's size.
+// The frame is the whole frame loop plus the finish of the GL work: the weapon screen prefab over a
+// backdrop camera, showing the .50.
 
 #include <benchmark/benchmark.h>
 
@@ -13,18 +13,22 @@
 #include <memory>
 #include <string>
 
+#include "core/Controller.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/res/Resources.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/models/RifleModels.h"
+#include "scenes/prefabs/WeaponScreen.h"
 #include "scenes/prefabs/WeaponShowcase.h"
 #include "shop/InventoryModel.h"
+#include "shop/InventoryUI.h"
 
 namespace {
 
@@ -79,16 +83,24 @@ void BM_WeaponScreenFrame(benchmark::State& state) {
         return;
     }
     engine::FrameLoop::Reset();
+    engine::KeyValueStore::Profile().Open(":memory:");
+    engine::GameObject::Create("Controller")->AddComponent<HX::Controller>();
+    HX::Controller::Instance->SetEnergy(5);
+    scenes::models::RegisterRiflePictures();
     engine::GameObject* backdrop = engine::GameObject::Create("Backdrop");
     auto* camera = backdrop->AddComponent<engine::Camera>();
     camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
-    engine::ui::Canvas* canvas = engine::ui::CreateCanvas("Screen");
-    auto* root = canvas->gameObject()->GetComponent<engine::ui::RectTransform>();
-    engine::ui::CreateImage("Panel", engine::ui::CreateStretched("Area", root), nullptr,
-                            engine::Color(0.05f, 0.07f, 0.06f, 0.55f), {{0.5f, 0.5f}, {0, 0}, {1920, 1080}});
-    scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
-    rig.showcase->ShowWeapon(HX::WeaponType::Sniper_6, 5);
-    rig.camera->gameObject()->SetActive(showcase);
+    // The real screen on a canvas of its own, the rifle standing on it as in the menu.
+    engine::ui::Canvas* canvas = engine::ui::CreateCanvas("Menu", 10);
+    engine::ui::RectTransform* panel =
+        engine::ui::CreateStretched("Panel", engine::ui::RectTransform::Of(canvas->gameObject()));
+    panel->gameObject()->SetActive(false);
+    scenes::WeaponScreenParts screen = scenes::MakeWeaponScreen(*panel);
+    screen.showcase.camera->interfaceOrder = canvas->drawListOrder + canvas->sortingOrder + 1;
+    panel->gameObject()->SetActive(true);
+    engine::FrameLoop::Step(1.0 / 60.0);
+    screen.screen->Show(static_cast<int>(HX::WeaponType::Sniper_6));
+    screen.showcase.camera->gameObject()->SetActive(showcase);
     for (int i = 0; i < 30; ++i) {  // uploads, shader builds and the pose tween happen here
         engine::FrameLoop::Step(1.0 / 60.0);
         window->Present();

@@ -41,6 +41,8 @@
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
+#include "scenes/prefabs/WeaponScreen.h"
+#include "shop/InventoryUI.h"
 
 namespace scenes {
 namespace {
@@ -200,16 +202,6 @@ class MenuKeys : public engine::Component {
                 return;
             }
         menu->OnBackButton();
-    }
-};
-
-// The selected rifle's name, whenever the weapon screen shows.
-class WeaponLabel : public engine::Component {
-  public:
-    engine::Ref<ui::Text> label;
-    void OnEnable() override {
-        const HX::Controller* game = HX::Controller::Instance;
-        if (auto* t = label.get(); t && game) t->text = game->GetWeapon(game->SelectedWeapon()).Name;
     }
 };
 
@@ -461,23 +453,16 @@ void AddSlot(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas, Type type
     ui::CreateStretched("Panel", screen);
 }
 
-void AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
+// The weapon shop fills the screen's Panel (Next, which launches the hunt, is the shop's own).
+HX::InventoryUI* AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Weapon, "Weapon");
     Heading(screen, "WEAPON");
-    // The weapon shop builds into Panel; the launch button is the screen's own.
     ui::RectTransform* panel = ui::CreateStretched("Panel", screen);
-    ui::RectTransform* info = Window("WeaponInfo", panel, {0, -20}, {900, 360});
-    ui::Text* name = Label("WeaponName", info, "", 56, kInk, ui::TextAnchor::MiddleCenter,
-                           {{0.5f, 0.5f}, {0, 80}, {860, 80}}, true);
-    Label("WeaponHint", info, "YOUR RIFLE FOR THIS HUNT", 32, kDim, ui::TextAnchor::MiddleCenter,
-          {{0.5f, 0.5f}, {0, 10}, {860, 50}});
-    ui::Text* cost = Label("EnergyCost", info, "COSTS 1 ENERGY", 34, kGold, ui::TextAnchor::MiddleCenter,
-                           {{0.5f, 0.5f}, {0, -80}, {860, 50}});
-    (void)cost;
-    panel->gameObject()->AddComponent<WeaponLabel>()->label = name;
-    ui::Button* next = TextButton("Next", screen, "HUNT", kMoss, {{1.0f, 0.0f}, {-320, 140}, {480, 140}}, 60,
-                                  hud::NextIcon());
-    OnClick(next, &menu, &HX::UI::UIScreenHandler::OnLoadingButton);
+    WeaponScreenParts shop = MakeWeaponScreen(*panel);
+    // The rifle stands on the menu's panels and under the notices' canvas.
+    const ui::Canvas* menuCanvas = ui::Canvas::Of(*panel);
+    shop.showcase.camera->interfaceOrder = menuCanvas->drawListOrder + menuCanvas->sortingOrder + 1;
+    return shop.screen;
 }
 
 void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
@@ -630,21 +615,30 @@ void BuildMenu(engine::SceneBuild&) {
     AddMain(*menu, screens);
     AddMode(*menu, screens);
     AddLevel(*menu, screens);
-    AddWeapon(*menu, screens);
+    HX::InventoryUI* shop = AddWeapon(*menu, screens);
     AddSlot(*menu, screens, Type::Store, "Store", "STORE");
     AddSettings(*menu, screens);
     AddExit(*menu, screens);
     AddTopBar(*menu, root);
     AddLoading(*menu, root);
-    // Places of the panels other parts of the game fill: the daily popup, the ad placements.
+    // Places of the panels other parts of the game fill: the daily popup, the ad placements. The ads,
+    // the notices and the blocker have a canvas of their own over the menu's, so that they also
+    // cover the weapon shop's rifle, which stands between the two.
     ui::CreateStretched("DailyReward", root)->gameObject()->SetActive(false);
-    menu->InterstetialAd = AddInterstitialPlacement(root->transform(), Ads().menuForceAd)->gameObject();
-    menu->bannerAdsCaller = AddBannerPlacement(root->transform(), true, false)->gameObject();
-    menu->GetDialogBox = AddDialogBox(root, "DialogBox");
-    menu->NotEnoughCash = AddDialogBox(root, "NotEnoughCash");
-    AddYesNoBox(root);
+    ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
+    auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
+    menu->InterstetialAd = AddInterstitialPlacement(over->transform(), Ads().menuForceAd)->gameObject();
+    menu->bannerAdsCaller = AddBannerPlacement(over->transform(), true, false)->gameObject();
+    menu->GetDialogBox = AddDialogBox(over, "DialogBox");
+    menu->NotEnoughCash = AddDialogBox(over, "NotEnoughCash");
+    AddYesNoBox(over);
+    // The low-cash box's main button starts the free-cash video it announces.
+    if (engine::Transform* watch = menu->NotEnoughCash->transform()->Find("Window/DialogButton"))
+        OnClick(watch->gameObject()->GetComponent<ui::Button>(), menu, &HX::UI::UIScreenHandler::OnFreeCash);
+    shop->NotEnoughCash = menu->NotEnoughCash;
+    shop->InterstetialAd = menu->InterstetialAd;
     ui::Image* blocker =
-        Picture("Blocker", root, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
+        Picture("Blocker", over, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     blocker->rectTransform()->Stretch();
     menu->blocker = blocker->gameObject();
     menu->topBar->SetActive(false);

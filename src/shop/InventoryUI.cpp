@@ -61,6 +61,10 @@ void InventoryUI::OnEnable() {
     if (auto* m = ivModel.get()) m->CurrentModel(true);
 }
 
+void InventoryUI::OnDisable() {
+    if (auto* m = ivModel.get()) m->CurrentModel(false);
+}
+
 void InventoryUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

@@ -64,6 +64,8 @@ class InventoryUI : public engine::Component {
     float rectFactor() const;
 
     void OnEnable() override;
+    // Leaving the screen hides the showcase; the next activation shows it again.
+    void OnDisable() override;
     void OnDestroy() override;
     static void RegisterOperations(engine::OperationTable& ops);
 

@@ -53,7 +53,7 @@ constexpr const char* kMenuToHunt =
     "expect screen Level\n"
     "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
     "expect screen Weapon\n"
-    "tap MenuCanvas/Screens/WeaponScreen/Next\n"
+    "tap MenuCanvas/Screens/WeaponScreen/Panel/Actions/Next\n"
     "expect screen Loading\n"
     "timeout 60\n"
     "expect scene GamePlay\n"
@@ -120,23 +120,23 @@ TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
            "tap MenuCanvas/Screens/MainScreen/RateUs\n"
            "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "tap MenuCanvas/Screens/MainScreen/RemoveAds\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "tap MenuCanvas/Screens/MainScreen/Play\n"
            "expect screen Mode\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock/UnlockDinoVideo\n"
            "video yes\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
            "expect inactive MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
            "expect screen Level\n"
            "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_1/WatchVideoToUnlockLevel\n"
            "video yes\n"
-           "expect text MenuCanvas/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
+           "expect text MenuNotices/DialogBox/Window/Msg \"Level Number <color=\\\"green\\\">2</color> Is "
            "Unlocked\"\n"
-           "tap MenuCanvas/DialogBox/Window/DialogButton\n";
+           "tap MenuNotices/DialogBox/Window/DialogButton\n";
     const RunResult run = stagmire_test::RunStagmire(
         "--headless --profile :memory: --sdk close=watch --script " + file.string(),
         "XDG_DATA_HOME=" + dir_.string());
@@ -195,7 +195,7 @@ TEST_F(MenuScriptTest, AVideoDeclinedPaysNothingAndAWatchedOnePays) {
         "profile StagmireCash\n"
         "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
         "video yes\n"
-        "tap MenuCanvas/DialogBox/Window/DialogButton\n"
+        "tap MenuNotices/DialogBox/Window/DialogButton\n"
         "profile StagmireCash\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string before = Profile(run.output, "StagmireCash", 0);

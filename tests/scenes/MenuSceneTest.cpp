@@ -181,7 +181,7 @@ TEST_F(MenuSceneTest, LaunchSpendsOneEnergyAndHandsOverToTheHuntWhateverIsPresse
     menu.SetScreen(Type::Mode);
     menu.SetScreen(Type::Weapon);
     Settle();
-    engine::GameObject::FindPath("MenuCanvas/Screens/WeaponScreen/Next")
+    engine::GameObject::FindPath("MenuCanvas/Screens/WeaponScreen/Panel/Actions/Next")
         ->GetComponent<engine::ui::Button>()
         ->Press();
     EXPECT_EQ(Game().Energy(), -1) << "a launch does not check the balance";
@@ -320,7 +320,7 @@ TEST_F(MenuSceneTest, ANoticeIsAnsweredOnceWhileItCloses) {
     Game().ShowDialog(
         "Congratulation !", "x", "CLAIM", [&](bool) { ++answers; }, false);
     Settle();
-    auto* button = engine::GameObject::FindPath("MenuCanvas/DialogBox/Window/DialogButton");
+    auto* button = engine::GameObject::FindPath("MenuNotices/DialogBox/Window/DialogButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::ui::Button>()->Press();
     button->GetComponent<engine::ui::Button>()->Press();  // a second tap during the closing animation

@@ -7,6 +7,7 @@
 // the distance in metres in front of the camera; viewport points are 0..1 over the camera's rect.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/math/MathTypes.h"
@@ -45,6 +46,11 @@ class Camera : public Component {
     ClearFlags clearFlags = ClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     ViewportRect rect;
+    // A 3-D view standing on the interface: the camera draws after the 2-D lists of a lower order
+    // than this and under the others (a model on a menu panel, below the notices on top).
+    // kBeforeInterface: with the other cameras, before every 2-D list.
+    static constexpr int kBeforeInterface = std::numeric_limits<int>::min();
+    int interfaceOrder = kBeforeInterface;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in metres, when orthographic
 

@@ -311,7 +311,8 @@ class GLBackend final : public Backend {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         }
-        for (const CameraPass& pass : f.passes) DrawPass(pass, tw, th);
+        for (const CameraPass& pass : f.passes)
+            if (pass.interfaceOrder == Camera::kBeforeInterface) DrawPass(pass, tw, th);
         glDisable(GL_SCISSOR_TEST);
 
         // Motion blur mixes this frame with the previous result.
@@ -349,7 +350,7 @@ class GLBackend final : public Backend {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
         glViewport(0, 0, width_, height_);
-        Draw2D(stats);
+        Draw2DWithViews(f, stats);
 
         if (frame_ % 300 == 0) Sweep();
         stats_ = nullptr;
@@ -1061,9 +1062,33 @@ class GLBackend final : public Backend {
         stats_->triangles += static_cast<int>(idx.size() / 3);
     }
 
-    void Draw2D(RenderStats& stats) {
+    // The 2-D lists in order, with each camera that stands on the interface drawn (straight into
+    // the window, at full size) before the first list of its order or above.
+    void Draw2DWithViews(const FrameData& f, RenderStats& stats) {
+        std::vector<const CameraPass*> views;
+        for (const CameraPass& p : f.passes)
+            if (p.interfaceOrder != Camera::kBeforeInterface) views.push_back(&p);
+        std::stable_sort(views.begin(), views.end(), [](const CameraPass* a, const CameraPass* b) {
+            return a->interfaceOrder < b->interfaceOrder;
+        });
         const auto& lists = RenderQueue2D::Pending();
-        if (lists.empty()) return;
+        size_t from = 0;
+        for (const CameraPass* view : views) {
+            size_t to = from;
+            while (to < lists.size() && lists[to].order < view->interfaceOrder) ++to;
+            Draw2D(stats, from, to);
+            from = to;
+            glEnable(GL_SCISSOR_TEST);
+            DrawPass(*view, width_, height_);
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, width_, height_);
+        }
+        Draw2D(stats, from, lists.size());
+    }
+
+    void Draw2D(RenderStats& stats, size_t from, size_t to) {
+        const auto& lists = RenderQueue2D::Pending();
+        if (from >= to || to > lists.size()) return;
         Program* p = Get(*Shader::Find("Hidden/UI"), 0);
         if (!p) return;
         ResetStateCache();
@@ -1075,7 +1100,8 @@ class GLBackend final : public Backend {
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         std::vector<Vtx2D> verts;
-        for (const DrawList2D& list : lists) {
+        for (size_t li = from; li < to; ++li) {
+            const DrawList2D& list = lists[li];
             if (list.empty()) continue;
             verts.resize(list.vertices.size());
             for (size_t i = 0; i < verts.size(); ++i) {

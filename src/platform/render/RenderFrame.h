@@ -45,6 +45,7 @@ struct CameraPass {
     std::vector<DrawCmd> cmds;  // sorted for drawing
     float motionBlur = -1.0f;   // blur amount, < 0: none
     Color fogTint{0, 0, 0, 0};  // height fog tint, alpha 0: none
+    int interfaceOrder = Camera::kBeforeInterface;  // drawn among the 2-D lists (see Camera)
 };
 
 struct FrameData {

@@ -175,6 +175,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
     pass.proj = proj;
     pass.viewProj = proj * pass.view;
     pass.viewport = cam.pixelRect();
+    pass.interfaceOrder = cam.interfaceOrder;
     pass.clear = cam.clearFlags;
     pass.background = cam.backgroundColor;
     pass.sky = (cam.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox)

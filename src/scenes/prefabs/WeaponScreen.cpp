@@ -115,22 +115,22 @@ WeaponScreenParts MakeWeaponScreen(ui::RectTransform& panel) {
 
     // ---- Details ----
     ui::RectTransform* details =
-        ui::CreateElement("Details", &panel, {{0.0f, 0.5f}, {400.0f, 40.0f}, {700.0f, 700.0f}});
+        ui::CreateElement("Details", &panel, {{0.0f, 0.5f}, {400.0f, -10.0f}, {700.0f, 600.0f}});
     details->gameObject()->AddComponent<ui::CanvasGroup>()->blocksRaycasts = false;
     ui::Image* back =
-        ui::CreateImage("Back", details, ui::UiSprites::Panel(), kBack, {{0.5f, 0.5f}, {0, 0}, {700, 700}});
+        ui::CreateImage("Back", details, ui::UiSprites::Panel(), kBack, {{0.5f, 0.5f}, {0, 0}, {700, 600}});
     back->type = ui::Image::Type::Sliced;
     const ui::TextAnchor left = ui::TextAnchor::MiddleLeft;
-    screen->Name = Label("Name", details, "", 54, kGold, left, {{0.5f, 0.5f}, {0, 290}, {620, 70}}, true);
-    screen->Type = Label("Type", details, "", 30, kDim, left, {{0.5f, 0.5f}, {0, 238}, {620, 40}});
+    screen->Name = Label("Name", details, "", 54, kGold, left, {{0.5f, 0.5f}, {0, 252}, {620, 70}}, true);
+    screen->Type = Label("Type", details, "", 30, kDim, left, {{0.5f, 0.5f}, {0, 204}, {620, 40}});
     screen->UpgradeStatus =
-        Label("UpgradeStatus", details, "", 34, kInk, left, {{0.5f, 0.5f}, {-100, 186}, {420, 48}}, true);
+        Label("UpgradeStatus", details, "", 34, kInk, left, {{0.5f, 0.5f}, {-100, 158}, {420, 48}}, true);
     Label("LevelCaption", details, "LEVEL", 30, kDim, ui::TextAnchor::MiddleRight,
-          {{0.5f, 0.5f}, {170, 186}, {160, 48}});
+          {{0.5f, 0.5f}, {170, 158}, {160, 48}});
     screen->UpgradeLevel = Label("UpgradeLevel", details, "", 40, kGold, ui::TextAnchor::MiddleRight,
-                                 {{0.5f, 0.5f}, {290, 186}, {70, 48}}, true);
+                                 {{0.5f, 0.5f}, {290, 158}, {70, 48}}, true);
     {
-        ui::RectTransform* bar = ui::CreateElement("Progress", details, {{0.5f, 0.5f}, {0, 128}, {620, 44}});
+        ui::RectTransform* bar = ui::CreateElement("Progress", details, {{0.5f, 0.5f}, {0, 104}, {620, 44}});
         auto* progress = bar->gameObject()->AddComponent<HX::ProgressBarUI>();
         ui::Image* track = ui::CreateImage("Track", bar, ui::UiSprites::Bar(), Color(0, 0, 0, 0.5f),
                                            {{0.5f, 0.5f}, {0, 0}, {620, 44}});
@@ -149,7 +149,7 @@ WeaponScreenParts MakeWeaponScreen(ui::RectTransform& panel) {
     engine::Ref<HX::InventoryUpgradeUI>* rows[] = {&screen->Power, &screen->Zoom, &screen->Stability,
                                                    &screen->Clip, &screen->Infrared};
     for (int i = 0; i < 5; ++i)
-        *rows[i] = StatRow(details, captions[i], captions[i], 50.0f - 72.0f * i, 0.15f * i);
+        *rows[i] = StatRow(details, captions[i], captions[i], 36.0f - 64.0f * i, 0.15f * i);
 
     // ---- Model area, effects and the inspect button ----
     ui::Image* area = ui::CreateImage("ModelArea", &panel, nullptr, Color(0, 0, 0, 0),

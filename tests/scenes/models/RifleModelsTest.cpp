@@ -9,12 +9,18 @@
 
 #include "platform/render/RenderTestSupport.h"
 #include "platform/res/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 #include "scenes/models/RifleModels.h"
 #include "scenes/prefabs/WeaponShowcase.h"
+#include "shop/InventoryModel.h"
 #include "shop/WeaponComponent.h"
 
 using namespace engine;
 using namespace scenes::models;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -140,6 +146,38 @@ TEST_F(RifleRender, SixRiflesAtRestInTheShowcaseHaveSixSilhouettes) {
         masks.push_back(std::move(mask));
     }
     ExpectPairsDiffer(masks, 0.15);
+}
+
+// The showcase camera stands on the interface: the rifle shows over an opaque panel of the canvas
+// below its order and under a canvas above it (the notices).
+TEST_F(RifleRender, ShowcaseDrawsOverThePanelAndUnderTheNotices) {
+    auto panelCanvas = [](const char* name, int order, Color colour) {
+        ui::Canvas* canvas = ui::CreateCanvas(name, order);
+        ui::CreateImage("Panel", ui::CreateStretched("Area", ui::RectTransform::Of(canvas->gameObject())),
+                        nullptr, colour, {{0.5f, 0.5f}, {0, 0}, {1920, 1080}});
+        return canvas;
+    };
+    ui::Canvas* menu = panelCanvas("Menu", 10, Color(1, 1, 1));
+    scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
+    rig.showcase->ShowWeapon(HX::WeaponType::Sniper_6, 5);
+    auto riflePixels = [] {
+        engine::FrameLoop::Run(1, 1.0 / 60.0);
+        Image img;
+        EXPECT_TRUE(Renderer::ReadPixels(img));
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Color32 c = img.Get(x, y);
+                n += c.r + c.g + c.b < 3 * 200 && c.r + c.g + c.b > 3 * 20 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(riflePixels(), 0) << "before the interface, the panel hides the rifle";
+    rig.camera->interfaceOrder = menu->drawListOrder + menu->sortingOrder + 1;
+    const int shown = riflePixels();
+    EXPECT_GT(shown, kWidth * kHeight / 50) << "over the panel";
+    panelCanvas("Notices", 20, Color(0, 0, 0));
+    EXPECT_EQ(riflePixels(), 0) << "under the notices' canvas";
 }
 
 }  // namespace
