@@ -17,6 +17,7 @@ set(allowed
     "core->menu: the controller's notices and sound settings go through the menu's single instances (UIScreenHandler, SoundController)"
     "flow->menu: the start-up and loading screens switch the music through the menu's SoundController"
     "menu->mission: the zoom dial (SliderDrag) turns the mission's zoom through GameController"
+    "meta->menu: the store adds to the balances and plays its clicks through the menu's single instances (UIScreenHandler, SoundController)"
     "mission->player: the mission controller places, shows and hides the player and its weapon selector, and the animals and the clock wait for the bullet camera")
 
 if(NOT SRC)

@@ -41,6 +41,7 @@
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
+#include "scenes/prefabs/StoreScreen.h"
 #include "scenes/prefabs/WeaponScreen.h"
 #include "shop/InventoryUI.h"
 
@@ -446,13 +447,6 @@ void AddLevel(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     content->SetSizeDelta({static_cast<float>(cards * kCardSpacing), 620.0f});
 }
 
-void AddSlot(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas, Type type, const char* name,
-             const char* heading) {
-    ui::RectTransform* screen = AddScreen(menu, canvas, type, name);
-    Heading(screen, heading);
-    ui::CreateStretched("Panel", screen);
-}
-
 // The weapon shop fills the screen's Panel (Next, which launches the hunt, is the shop's own).
 HX::InventoryUI* AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Weapon, "Weapon");
@@ -463,6 +457,12 @@ HX::InventoryUI* AddWeapon(HX::UI::UIScreenHandler& menu, ui::RectTransform* can
     const ui::Canvas* menuCanvas = ui::Canvas::Of(*panel);
     shop.showcase.camera->interfaceOrder = menuCanvas->drawListOrder + menuCanvas->sortingOrder + 1;
     return shop.screen;
+}
+
+void AddStore(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
+    ui::RectTransform* screen = AddScreen(menu, canvas, Type::Store, "Store");
+    Heading(screen, "STORE");
+    MakeStoreScreen(*ui::CreateStretched("Panel", screen));
 }
 
 void AddSettings(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
@@ -616,7 +616,7 @@ void BuildMenu(engine::SceneBuild&) {
     AddMode(*menu, screens);
     AddLevel(*menu, screens);
     HX::InventoryUI* shop = AddWeapon(*menu, screens);
-    AddSlot(*menu, screens, Type::Store, "Store", "STORE");
+    AddStore(*menu, screens);
     AddSettings(*menu, screens);
     AddExit(*menu, screens);
     AddTopBar(*menu, root);
