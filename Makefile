@@ -51,6 +51,12 @@ tsan: setup
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TSAN_OPTIONS="suppressions=$(CURDIR)/tools/tsan.supp halt_on_error=0" \
 		ctest --preset tsan -R '^levels_0_0$$'
 
+# The README's pictures: the bot plays a thermal level in an offscreen window and pictures each
+# moment (intro, hunt, scope or thermal, bullet camera, results) into docs/shots/.
+screenshots: build
+	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./build/$(PRESET)/app/stagmire --autoplay --level 0:3 \
+		--profile :memory: --window 960x540 --sdk close=watch --shots docs/shots
+
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; \
 	  case $$b in *StoreBench) $$b --benchmark_enable_random_interleaving=true --benchmark_repetitions=5;; \

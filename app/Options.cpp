@@ -46,6 +46,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--viewer MAP|ui|ads|rifle:ID",
      "show a map with its animals, the interface showcase, the ads bench or a rifle"},
     {"--verbose", "debug lines on the terminal too (they always go to the log file)"},
+    {"--shots DIR", "with --autoplay: a picture of each moment of the hunt (needs a window)"},
     {"--sdk K=V,...",
      "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
     {"--background AT:FOR", "go to the background at AT s of game time for FOR s"},
@@ -90,6 +91,24 @@ bool CheckCombination(const Options& o, std::string& error) {
         std::error_code ec;
         if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
             error = "option --screenshot: folder '" + parent.string() + "' does not exist";
+            return false;
+        }
+    }
+    if (!o.shots.empty()) {
+        if (!o.autoplay) {
+            error = "option --shots needs --autoplay (the bot takes the pictures as it plays)";
+            return false;
+        }
+        if (o.headless) {
+            error =
+                "option --shots needs the renderer: leave out --headless (SDL_VIDEODRIVER=offscreen draws "
+                "without a display)";
+            return false;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(o.shots, ec);
+        if (!std::filesystem::is_directory(o.shots, ec)) {
+            error = "option --shots: cannot make the folder '" + o.shots + "'";
             return false;
         }
     }
@@ -173,6 +192,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.seed = n;
+        } else if (a == "--shots") {
+            if (!needValue(i, v)) return false;
+            if (v.empty()) {
+                error = "option --shots wants a folder, got ''";
+                return false;
+            }
+            out.shots = v;
         } else if (a == "--screenshot") {
             if (!needValue(i, v)) return false;
             if (v.empty()) {

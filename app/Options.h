@@ -29,6 +29,7 @@ struct Options {
     std::optional<BackgroundSpan> background;  // --background AT:FOR
     std::string script;                        // --script FILE: steps played through the game's own input
     bool verbose = false;                      // debug lines on stderr too, not only in the log file
+    std::string shots;                         // --shots DIR: with --autoplay, a PNG of each moment
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

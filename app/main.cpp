@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         launch.weapon = options.weapon;
         launch.quality = options.quality;
         launch.autoplay = options.autoplay;
+        launch.shots = options.shots;
         launch.headless = options.headless;
         launch.seed = options.seed;
         launch.script = options.script;

@@ -101,7 +101,7 @@ bool Launch(const LaunchSettings& settings, std::string& error) {
     // start sequence loads and whose card the menu shows selected.
     controller->SelectedLevel = settings.level ? *settings.level : controller->UnlockLevel();
     if (settings.weapon) controller->SetSelectedWeapon(*settings.weapon);
-    if (settings.autoplay) bot::StartAutoPlay(!settings.headless);
+    if (settings.autoplay) bot::StartAutoPlay(!settings.headless, settings.shots);
     return true;
 }
 

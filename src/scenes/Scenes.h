@@ -17,6 +17,7 @@ struct LaunchSettings {
     std::optional<int> quality;  // forces the graphics quality level
     bool autoplay = false;       // a bot plays through the game's own input
     std::string script;          // --script FILE, already checked by CheckScript
+    std::string shots;           // with autoplay: the folder for a picture of each moment
     bool headless = false;
     uint64_t seed = 1;
 };

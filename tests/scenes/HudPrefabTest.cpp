@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <string>
 
@@ -259,6 +261,26 @@ INSTANTIATE_TEST_SUITE_P(Hud, HudResultsTest,
                                            ResultCase{"Attacked", false, HX::EndReason::Attacked,
                                                       "You were attacked", "3 shots, 2 hits"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The mouse wheel zooms: up in, down out, in the scope or out of it (the scope then opens there).
+TEST_F(HudPrefabTest, WheelUpZoomsInAndDownZoomsOut) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    auto wheel = [&](int steps) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = steps;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        engine::Input::HandleSdlEvent(e);
+        Run(1);
+        return mission->zoomValue;  // the aim field of view: smaller is closer
+    };
+    const float start = wheel(0);
+    const float in = wheel(2);
+    EXPECT_LT(in, start);
+    EXPECT_GT(wheel(-1), in);
+}
 
 TEST_F(HudPrefabTest, CancelPausesAndResumes) {
     Tap(Named("Play"));

@@ -25,6 +25,7 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/text/Log.h"
 #include "platform/text/NumberFormat.h"
@@ -75,6 +76,13 @@ void NoteFirstFrame(const char* of) {
 engine::ui::Button* ButtonNamed(const char* name) {
     engine::GameObject* go = engine::GameObject::Find(name);
     return go ? go->GetComponent<engine::ui::Button>() : nullptr;
+}
+
+// The scope overlay of the current rifle is up.
+bool ScopeShown(const HX::GameplayUI& hud) {
+    if (hud.scopeIndex < 0 || hud.scopeIndex >= static_cast<int>(hud.scopes.size())) return false;
+    const engine::GameObject* scope = hud.scopes[static_cast<size_t>(hud.scopeIndex)].get();
+    return scope && scope->activeInHierarchy();
 }
 
 Vec2 ScreenCentre(const engine::ui::RectTransform& rect) {
@@ -240,6 +248,14 @@ void AutoPlay::LateUpdate() {
         });
     }
 
+    if (!BulletCameraPlaying()) {
+        bulletSince_ = -1.0;
+    } else if (bulletSince_ < 0.0) {
+        bulletSince_ = now;
+    } else if (now - bulletSince_ > 0.8) {
+        Picture("bullet");
+    }
+
     switch (hud->current) {
         case Name::Start: {
             // Like a player, read the briefing first.
@@ -250,6 +266,12 @@ void AutoPlay::LateUpdate() {
             const HX::StartCamera* intro = mission->startCamera.get();
             const bool typed = !intro || !intro->message.get() || intro->message->text == intro->Message();
             if (!typed && engine::Time::time() - introStart_ < kReadingSeconds) break;
+            if (!shotsDir.empty()) {  // the picture waits for the rewards to pop in
+                const engine::ui::Text* cash = intro ? intro->cashReward.get() : nullptr;
+                const bool popped = !cash || cash->transform()->localScale().x > 0.8f;
+                if (!popped && engine::Time::time() - introStart_ < kReadingSeconds) break;
+                if (!Picture("intro")) break;
+            }
             if (auto* play = ButtonNamed("Play"); play && now >= nextTap_) Tap(*play);
             break;
         }
@@ -263,13 +285,17 @@ void AutoPlay::LateUpdate() {
                 }
             }
             Hunt(*mission);
+            if (engine::Time::time() - huntStart_ > 1.5) Picture("hunt");
+            // Through the scope as soon as it is up (the shot may follow in the next frames).
+            scopeFrames_ = ScopeShown(*hud) && !BulletCameraPlaying() ? scopeFrames_ + 1 : 0;
+            if (scopeFrames_ == 1) Picture(mission->isThermal ? "thermal" : "scope");
             break;
         case Name::End:
             ReleaseAll();
             // The buttons show once the whole results sequence has run and credited the profile.
             if (auto* results = engine::FindObjectOfType<HX::MissionEnd>();
                 results && results->started() && results->Home.get() &&
-                results->Home->gameObject()->activeInHierarchy())
+                results->Home->gameObject()->activeInHierarchy() && Picture("results"))
                 Report(*mission);
             break;
         default:
@@ -612,6 +638,25 @@ void AutoPlay::ReleaseAll() {
     dialSet_ = false;
 }
 
+// ---- Pictures (--shots) ----
+
+bool AutoPlay::Picture(const char* moment) {
+    if (shotsDir.empty()) return true;
+    if (std::find(pictures_.begin(), pictures_.end(), moment) != pictures_.end()) return true;
+    pictures_.emplace_back(moment);
+    StartRoutine(SavePicture(shotsDir + "/" + moment + ".png"));
+    return false;
+}
+
+engine::Routine AutoPlay::SavePicture(std::string path) {
+    co_await engine::WaitForEndOfFrame();  // the frame has been drawn, not yet shown
+    std::string error;
+    if (engine::Renderer::SaveScreenshot(path, error))
+        std::fprintf(stderr, "autoplay: picture %s\n", path.c_str());
+    else
+        engine::Log::Warning("autoplay: " + error);
+}
+
 // ---- Fingers ----
 
 void AutoPlay::Tap(engine::ui::Button& button) {
@@ -641,9 +686,11 @@ void AutoPlay::Up(Finger& f) {
     f.dragging = false;
 }
 
-void StartAutoPlay(bool windowed) {
+void StartAutoPlay(bool windowed, const std::string& shotsDir) {
     engine::GameObject* go = engine::GameObject::Create("AutoPlay");
-    go->AddComponent<AutoPlay>()->windowed = windowed;
+    auto* bot = go->AddComponent<AutoPlay>();
+    bot->windowed = windowed;
+    bot->shotsDir = shotsDir;
     engine::DontDestroyOnLoad(go);
 }
 

@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mission/BodyPart.h"
 #include "platform/math/MathTypes.h"
 #include "platform/object/GameObject.h"
+#include "platform/time/Routine.h"
 
 namespace HX {
 class AI;
@@ -33,6 +35,7 @@ class AutoPlay : public engine::Component {
   public:
     double giveUpSeconds = 900.0;  // game seconds after which a mission that never ends is given up
     bool windowed = false;         // someone may be watching: the results stay up a moment
+    std::string shotsDir;          // --shots: a PNG of each moment of the hunt goes here
     bool huntOnly = false;         // a script's hunt: no consent, no menu, no quit; hands back
 
     void LateUpdate() override;
@@ -72,6 +75,11 @@ class AutoPlay : public engine::Component {
     void Report(HX::GameController& mission);
     void Print(const std::string& result, const HX::GameController* mission);
 
+    // Writes <shotsDir>/<moment>.png at the end of this frame, once per moment; with no folder
+    // nothing. True once the picture of that moment has been asked for.
+    bool Picture(const char* moment);
+    engine::Routine SavePicture(std::string path);
+
     void Tap(engine::ui::Button& button);
     void Down(Finger& f, engine::Vec2 at);
     void Move(Finger& f, engine::Vec2 by);
@@ -104,10 +112,13 @@ class AutoPlay : public engine::Component {
     engine::Ref<HX::GameController> watched_;  // the mission whose alarms are counted
     int shots_ = 0;                            // shots fired (each raises the fire alarm)
     int hits_ = 0;                             // hits that did not start the bullet camera
+    std::vector<std::string> pictures_;        // moments already pictured
+    double bulletSince_ = -1.0;                // real time the bullet camera has played since
+    int scopeFrames_ = 0;                      // frames the scope overlay has been up
 };
 
 // Adds the bot to the persistent scene.
-void StartAutoPlay(bool windowed);
+void StartAutoPlay(bool windowed, const std::string& shotsDir = {});
 // When the run ended (by --frames) before the bot reported an outcome, prints its line with the
 // result "unfinished".
 void ReportIfUnfinished();

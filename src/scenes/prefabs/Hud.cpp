@@ -228,8 +228,9 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     parts.xp = reward("XpReward", icons::Rank(), 420, "EXPERIENCE");
 
     ui::RectTransform* hintBox =
+        // Under the briefing, not over it: a long title runs to the briefing's right edge.
         ui::CreateImage("ThermalHint", screen, ui::UiSprites::Panel(), Color(0.55f, 0.18f, 0.04f, 0.85f),
-                        {.anchor = {0.5f, 1.0f}, .position = {0, -190}, .size = {620, 120}})
+                        {.anchor = {0.0f, 1.0f}, .position = {370, -780}, .size = {620, 120}})
             ->rectTransform();
     ui::CreateImage("Icon", hintBox, hud::ThermalIcon(), kInk,
                     {.anchor = {0.0f, 0.5f}, .position = {70, 0}, .size = {80, 80}});

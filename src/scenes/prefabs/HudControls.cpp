@@ -37,10 +37,13 @@ void HudKeys::Update() {
         else if (hud->current == Name::End)
             Press(nextButton) || Press(restartButton) || Press(homeButton);
     }
-    if (auto* dial = zoomDial.get(); dial && dial->gameObject()->activeInHierarchy()) {
+    // Wheel up zooms in (the dial toward its closest view), in the scope or out of it: out of it
+    // the dial keeps the zoom the scope opens with.
+    if (auto* dial = zoomDial.get(); dial && hud->current == Name::HUD) {
         const float wheel = engine::Input::mouseScrollDelta().y;
         if (wheel != 0.0f) {
-            dial->rotY += wheel * wheelDegrees;
+            const float towardClose = dial->minLimit < dial->maxLimit ? -1.0f : 1.0f;
+            dial->rotY += towardClose * wheel * wheelDegrees;
             dial->SetData();
         }
     }

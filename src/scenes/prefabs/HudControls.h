@@ -1,7 +1,7 @@
 #pragma once
 // Desktop and gamepad bindings of the mission HUD, doing what its touch controls do: "Cancel"
 // pauses and resumes, "Submit" presses the intro's play button or the results' way on, the mouse
-// wheel turns the zoom dial while the scope is up, and the look axes (right stick) drag the view
+// wheel turns the zoom dial during the hunt (up zooms in), and the look axes (right stick) drag the view
 // as a finger on the look area would. Fire, aim, reload, thermal and the steps are named buttons
 // that the bindings hold directly.
 
