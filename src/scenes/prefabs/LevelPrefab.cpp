@@ -4,9 +4,8 @@
 #include <string>
 
 #include "mission/AIMeta.h"
+#include "mission/HuntTutorials.h"
 #include "mission/LevelManager.h"
-#include "mission/TutorialPart1.h"
-#include "mission/TutorialPart2.h"
 #include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "scenes/maps/MapData.h"

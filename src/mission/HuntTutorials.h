@@ -1,4 +1,6 @@
 #pragma once
+// The two hunting tutorials of the first levels, on the hunt screen.
+//
 // The first hunting tutorial, on the hunt screen of the first levels: it shows only the aim
 // control until the scope is up, then the fire button. The look area stays usable in the fire
 // step (an animal off the crosshair must be brought back onto it), pause is never hidden, and
@@ -56,6 +58,20 @@ class TutorialPart1 : public engine::Component {
     void Step(const std::string& name);  // "Tutorial" + name sent, and noted
     static std::string NameOf(const engine::Ref<engine::GameObject>& go);
     static bool Over();  // the mission is decided, or there is none
+};
+
+// The thermal-view tutorial: aim, switch on the infrared view, zoom in, then fire at the animal,
+// with the look area shown whenever the animal is off the crosshair. If the scope drops after
+// the aim step (tapped away, or a charge knocks it away) the tutorial goes back to aiming; the
+// infrared step also passes when no thermal time is left. It ends with the bullet camera, and
+// every control comes back then or when the mission ends.
+class TutorialPart2 : public TutorialPart1 {
+  public:
+    static constexpr float kZoomGoal = 24.0f;  // degrees of aim field of view the zoom step asks for
+
+    void Start() override;
+    void SetEffect(const std::string& value) override;
+    engine::Routine SetTutorial() override;
 };
 
 }  // namespace HX
