@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSprites.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuFixture.h"
 #include "scenes/MenuScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartUpScene.h"
@@ -35,57 +36,8 @@
 
 namespace {
 
-using Menu = HX::UI::UIScreenHandler;
-using Type = Menu::ScreenType;
-
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public MenuFixture {
   protected:
-    void SetUp() override {
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::KeyValueStore::Profile().Open(":memory:");
-        engine::KeyValueStore::Profile().DeleteAll();
-        engine::KeyValueStore::Profile().SetString("PPAccepted", "Yes");
-        engine::Application::Instance().Reset();
-        engine::GameAnalytics::Instance().Reset();
-        engine::EventLogging::Instance().SetFileOutput(false);
-        engine::GameAnalytics::Instance().SetFileOutput(false);
-        for (const std::string& map : scenes::MapSceneNames()) Stub(map);
-        Stub(scenes::kGamePlayScene);
-        engine::SceneManager::Register(scenes::kStartUpScene, [](engine::SceneBuild& b) {
-            engine::GameObject::Create("Controller")->AddComponent<HX::Controller>();
-            scenes::BuildStartUpContent(b);
-        });
-        scenes::RegisterMenuScene();
-        scenes::SetStraightIntoLevel(false);
-    }
-    void TearDown() override {
-        engine::EventLogging::Instance().WaitIdle();
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::AudioMixer::StopAll();
-    }
-
-    static void Stub(const std::string& name) {
-        engine::SceneManager::Register(
-            name, [name](engine::SceneBuild&) { engine::GameObject::Create(name + "Marker"); });
-    }
-    static bool Loaded(const std::string& name) {
-        return engine::SceneManager::GetSceneByName(name) != nullptr;
-    }
-    static bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int i = 0; i < limit && !done(); ++i) engine::FrameLoop::Step(1.0 / 60.0);
-        return done();
-    }
-    // Start-up, then the menu on its main screen with the fades done.
-    Menu& OpenMenu() {
-        engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
-        EXPECT_TRUE(
-            FramesUntil([] { return Menu::Instance && Menu::Instance->currentScreen == Type::Main; }));
-        engine::FrameLoop::Run(30, 1.0 / 60.0);
-        return *Menu::Instance;
-    }
-    static HX::Controller& Game() { return *HX::Controller::Instance; }
     static bool Active(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
     static engine::GameObject* Card(int i) {
         return engine::GameObject::FindPath("MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_" +

@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/GamePlayScene.h"
+#include "scenes/MenuFixture.h"
 #include "scenes/MenuScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/StartUpScene.h"
@@ -29,57 +30,18 @@
 
 namespace {
 
-using Menu = HX::UI::UIScreenHandler;
-using Type = Menu::ScreenType;
 const std::string kPanel = "MenuCanvas/Screens/StoreScreen/Panel/";
 
-class StoreScreenTest : public ::testing::Test {
+class StoreScreenTest : public MenuFixture {
   protected:
-    void SetUp() override {
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::KeyValueStore::Profile().Open(":memory:");
-        engine::KeyValueStore::Profile().DeleteAll();
-        engine::KeyValueStore::Profile().SetString("PPAccepted", "Yes");
-        engine::Application::Instance().Reset();
-        engine::GameAnalytics::Instance().Reset();
-        engine::EventLogging::Instance().SetFileOutput(false);
-        engine::GameAnalytics::Instance().SetFileOutput(false);
-        for (const std::string& map : scenes::MapSceneNames()) Stub(map);
-        Stub(scenes::kGamePlayScene);
-        engine::SceneManager::Register(scenes::kStartUpScene, [](engine::SceneBuild& b) {
-            engine::GameObject::Create("Controller")->AddComponent<HX::Controller>();
-            scenes::BuildStartUpContent(b);
-        });
-        scenes::RegisterMenuScene();
-        scenes::SetStraightIntoLevel(false);
-    }
-    void TearDown() override {
-        engine::EventLogging::Instance().WaitIdle();
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::AudioMixer::StopAll();
-    }
-    static void Stub(const std::string& name) {
-        engine::SceneManager::Register(
-            name, [name](engine::SceneBuild&) { engine::GameObject::Create(name + "Marker"); });
-    }
-    static bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int i = 0; i < limit && !done(); ++i) engine::FrameLoop::Step(1.0 / 60.0);
-        return done();
-    }
     // The menu on its store screen, reached through the main screen's Store button.
     Menu& OpenStore() {
-        engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
-        EXPECT_TRUE(
-            FramesUntil([] { return Menu::Instance && Menu::Instance->currentScreen == Type::Main; }));
-        engine::FrameLoop::Run(30, 1.0 / 60.0);
+        OpenMenu();
         Press("MenuCanvas/Screens/MainScreen/Store");
         engine::FrameLoop::Run(30, 1.0 / 60.0);
         EXPECT_EQ(Menu::Instance->currentScreen, Type::Store);
         return *Menu::Instance;
     }
-    static HX::Controller& Game() { return *HX::Controller::Instance; }
     static engine::GameObject* Find(const std::string& path) {
         return engine::GameObject::FindPath(kPanel + path);
     }
