@@ -556,6 +556,11 @@ void AdsSdk::Update() {
     if (close) Finish(*close);
 }
 
+bool AdsSdk::HasPresentation() const {
+    std::lock_guard lock(mutex_);
+    return !presentations_.empty();
+}
+
 std::optional<PresentationInfo> AdsSdk::CurrentPresentation() const {
     std::lock_guard lock(mutex_);
     if (presentations_.empty() || !presentations_.front().begun) return std::nullopt;

@@ -272,6 +272,8 @@ class AdsSdk {
     // the app), runs countdowns and the close mode.
     void Update();
     std::optional<PresentationInfo> CurrentPresentation() const;
+    // A presentation is on screen or queued to begin at the next Update.
+    bool HasPresentation() const;
     // A tap on the presentation's close (or accepting) button; `accept` false is "Do not consent".
     // Ignored while there is no close button.
     void ClosePresentation(bool accept = true);
