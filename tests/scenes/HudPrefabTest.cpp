@@ -369,7 +369,7 @@ TEST_P(HudLayoutTest, LensStaysRoundAndNothingCoversAnything) {
                   0.0f);
     // The results with the rank badge, and the pause window, whole.
     ui->SetScreen(Name::End);
-    ExpectLaidOut(Boxes({"EndScreen/ResultsFrame/Results", "EndScreen/ResultsFrame/RankBadge"}), 0.0f);
+    ExpectLaidOut(Boxes({"EndScreen/Results", "EndScreen/RankBadge"}), 0.0f);
     ui->SetScreen(Name::Paused);
     ExpectLaidOut(Boxes({"PausedScreen/Window"}), 0.0f);
 }

@@ -135,20 +135,28 @@ void OnClick(ui::Button* button, T* target, void (T::*handler)()) {
     });
 }
 
-// Shrinks a panel laid out for the 1920x1080 canvas evenly, so that it fits a shorter or narrower
-// window whole (the canvas keeps more or fewer units on those).
+// Shrinks a group of panels laid out for the 1920x1080 canvas evenly about the screen's centre,
+// so that they fit a shorter or narrower window whole (the canvas has fewer units on those). Each
+// panel of the group carries one, with the room the whole group takes at full size.
 class FitOnScreen final : public engine::Component {
   public:
-    Vec2 room{1840.0f, 900.0f};  // canvas units the panel takes at full size
+    Vec2 room{1840.0f, 900.0f};  // canvas units the group takes at full size
+    Vec2 home{0.0f};             // the panel's place at full size, from the screen's centre
 
     void LateUpdate() override {
         const ui::Canvas* canvas = ui::Canvas::Of(*this);
-        if (!canvas) return;
+        auto* rect = gameObject()->GetComponent<ui::RectTransform>();
+        if (!canvas || !rect) return;
         const Vec2 have = canvas->size();
         const float scale = std::min({1.0f, have.x / room.x, have.y / room.y});
         transform()->SetLocalScale({scale, scale, 1.0f});
+        rect->SetAnchoredPosition(home * scale);
     }
 };
+
+void FitGroupOnScreen(ui::RectTransform* panel) {
+    panel->gameObject()->AddComponent<FitOnScreen>()->home = panel->anchoredPosition();
+}
 
 void Letterbox(ui::RectTransform* screen, float alpha) {
     for (float y : {0.0f, 1.0f}) {
@@ -567,15 +575,13 @@ engine::GameObject* Banner(ui::RectTransform* window, const char* name, Color co
     return banner->gameObject();
 }
 
-EndParts BuildEndScreen(ui::RectTransform* shadedScreen, HX::Loading* loading) {
-    Fill("Shade", shadedScreen, Color(0, 0, 0, 0.55f), ui::Taps::Catch);
-    // The results and the rank badge beside them, shrunk together on a short or narrow window.
-    ui::RectTransform* screen = ui::CreateElement("ResultsFrame", shadedScreen, {.size = {1840, 900}});
-    screen->gameObject()->AddComponent<FitOnScreen>();
+EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
+    Fill("Shade", screen, Color(0, 0, 0, 0.55f), ui::Taps::Catch);
     ui::RectTransform* window =
         ui::CreateImage("Results", screen, ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.94f),
                         {.position = {-60, 0}, .size = {1240, 860}})
             ->rectTransform();
+    FitGroupOnScreen(window);  // with the rank badge beside it
     auto* results = window->gameObject()->AddComponent<HX::MissionEnd>();
     results->winObject = Banner(window, "Win", kGold, {"MISSION COMPLETE", "CLEAN KILL", "TROPHY TAKEN"});
     results->loseObject =
@@ -646,6 +652,7 @@ EndParts BuildEndScreen(ui::RectTransform* shadedScreen, HX::Loading* loading) {
         ui::CreateImage("RankBadge", screen, ui::UiSprites::Panel(), Color(0.35f, 0.22f, 0.05f, 0.95f),
                         {.position = {760, 40}, .size = {270, 360}}, ui::Taps::Catch)
             ->rectTransform();
+    FitGroupOnScreen(badge);
     ui::CreateImage("Star", badge, icons::Rank(), Color::White(),
                     {.anchor = {0.5f, 1.0f}, .position = {0, -100}, .size = {150, 150}});
     ui::CreateText("Caption", badge, "RANK UP", {.fontSize = 40, .color = kGold, .bold = true},
