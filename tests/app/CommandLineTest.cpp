@@ -52,7 +52,8 @@ TEST(CommandLineTest, DebugLinesReachTheTerminalOnlyWithVerbose) {
 
 TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
     for (const char* args :
-         {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0"}) {
+         {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0",
+          "--clock 2026-12-24T23:00:00", "--clock 2026-02-30T01:00:00.0000000+01:00"}) {
         const RunResult run = Exec(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("usage: stagmire"), std::string::npos) << args << ": " << run.output;
@@ -146,6 +147,7 @@ TEST(CommandLineTest, BrokenRequiredContentStopsWithItsNameLineAndStatusTwo) {
         {"animators/ScreenFader.xml", "<animator name='ScreenFader'>\n<<<broken\n",
          "ScreenFader.xml:2: document: not well-formed"},
         {"levels/mode1.xml", "", "levels/mode1.xml: missing; GameFile has 2 modes"},
+        {"meta.xml", "<Meta>\n  <Wheel/>\n</Meta>\n", "meta.xml:2: Wheel: no slots"},
     };
     for (const Case& c : cases) {
         const auto content = TempDir("content");
