@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/AdsContent.h"
 #include "scenes/MenuFixture.h"
+#include "scenes/bot/ScriptDriver.h"
 #include "scenes/maps/MapScene.h"
 
 namespace {
@@ -202,6 +203,48 @@ TEST_F(HuntAdsTest, PauseShowsOneInterstitialAndHidesTheBannerResumeBringsItBack
         EXPECT_TRUE(HX::AdMob_ZN::IsShownBanner);
         EXPECT_EQ(Unit(HX::test::kInterMed).shows, pause) << "resuming shows no ad";
         Frames(12);  // the closed unit has loaded again
+    }
+}
+
+// The hunt's banner goes in the band the hunt screen keeps at its top: it covers no control or
+// readout, the mission clock (top centre) and the aim button (right of bottom centre) among them,
+// on a 16:9 and a 19.5:9 window. Hidden elements count too, at the places where they show.
+TEST_F(HuntAdsTest, TheBannerCoversNoControlOrReadoutAtEitherShape) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartHunt(w, h));
+        const engine::BannerInfo banner = Banner();
+        ASSERT_TRUE(banner.visible);
+        EXPECT_EQ(banner.position, engine::AdPosition::Top);
+        EXPECT_GE(banner.rect.w, w - 4) << "the adaptive banner is as wide as the window";
+        // Screen pixels with +y up, as the interface has them.
+        const float bx0 = static_cast<float>(banner.rect.x), bx1 = bx0 + static_cast<float>(banner.rect.w);
+        const float by1 = static_cast<float>(h - banner.rect.y),
+                    by0 = by1 - static_cast<float>(banner.rect.h);
+        std::vector<std::string> checked;
+        for (const char* root : {"HUD/HUDScreen", "HUD/Clock"}) {
+            engine::GameObject* top = engine::GameObject::FindPath(root);
+            ASSERT_NE(top, nullptr) << root;
+            for (engine::ui::Graphic* g : top->GetComponentsInChildren<engine::ui::Graphic>(true)) {
+                if (g->transform()->IsChildOf(
+                        *engine::GameObject::FindPath("HUD/HUDScreen/Scopes")->transform()))
+                    continue;  // the lenses are the view itself
+                engine::Vec3 c[4];
+                g->rectTransform()->GetWorldCorners(c);
+                if ((c[2].x - c[0].x) * (c[2].y - c[0].y) > 0.5f * static_cast<float>(w * h))
+                    continue;  // the look area under everything
+                const std::string path = scenes::bot::PathOf(*g->gameObject());
+                checked.push_back(path);
+                const bool overlaps = std::min(c[2].x, bx1) > std::max(c[0].x, bx0) &&
+                                      std::min(c[2].y, by1) > std::max(c[0].y, by0);
+                EXPECT_FALSE(overlaps) << path << " lies under the banner";
+            }
+        }
+        for (const char* wanted : {"HUD/Clock/ClockPanel", "HUD/HUDScreen/Aim", "HUD/HUDScreen/Pause",
+                                   "HUD/HUDScreen/LevelBox", "HUD/HUDScreen/ZoomDial"})
+            EXPECT_NE(std::find(checked.begin(), checked.end(), wanted), checked.end()) << wanted;
+        TearDown();
     }
 }
 
