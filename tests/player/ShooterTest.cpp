@@ -114,13 +114,23 @@ TEST_F(ShooterTest, ScopeComesUpAFifthOfASecondAfterAimAndGoesAFiftiethAfterRele
     ASSERT_EQ(weaponCamera->cullingMask, weaponLayers);
 
     Hold("Aim");
+    const double aimedAt = engine::Time::time();
     Run(1);
     EXPECT_TRUE(rifle->IsAim);
     EXPECT_FALSE(crosshair->activeSelf());  // the crosshair goes in the frame the aim pose is chosen
     EXPECT_TRUE(controller->IsAim());
-    RunSeconds(0.15);
-    EXPECT_EQ(weaponCamera->cullingMask, weaponLayers);
-    RunSeconds(0.1);
+    EXPECT_EQ(weaponCamera->cullingMask, weaponLayers);  // the rifle rises in view
+    // Past half way up it is no longer drawn, before the scope shows: its eyepiece would fill the
+    // middle of the view as a black disc.
+    const float way = glm::length(rifle->normalposition - rifle->aimposition);
+    auto upTo = [&] { return glm::length(rifle->transform()->localPosition() - rifle->aimposition) / way; };
+    while (upTo() >= 0.5f) {
+        EXPECT_EQ(weaponCamera->cullingMask, weaponLayers) << upTo();
+        Run(1);
+    }
+    EXPECT_EQ(weaponCamera->cullingMask, 0u);
+    EXPECT_LT(engine::Time::time() - aimedAt, 0.2);
+    RunSeconds(0.25 - (engine::Time::time() - aimedAt));
     EXPECT_EQ(weaponCamera->cullingMask, 0u);  // behind the scope the model is not drawn
     EXPECT_EQ(rifle->weaponnextfield, rifle->weaponaimFOV);
     EXPECT_FLOAT_EQ(rifle->nextField, 27.0f);  // the widest aim field of view until the dial moves
