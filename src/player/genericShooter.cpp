@@ -227,7 +227,8 @@ void genericShooter::Update() {
     }
 
     if (isreloading || !canfire) {
-        ShowCrosshair(false);
+        // A side step keeps the crosshair up: the view still points where the next shot goes.
+        ShowCrosshair(!isreloading && !retract && body && body->IsMoving());
         SetScope(false);
         return;
     }

@@ -164,6 +164,18 @@ TEST_F(ShooterTest, RunningPoseBeatsAimAndFire) {
     EXPECT_EQ(ray->distance, 0.0f);  // no scan for the animal straight ahead
     EXPECT_EQ(shots, 0);
     EXPECT_FLOAT_EQ(body->speed, body->runspeed);
+    EXPECT_FALSE(crosshair->activeSelf());  // sprinting
+
+    // A side step runs too, and holds its fire, but the crosshair stays where the shot would go.
+    Hold("Fire2", false);
+    Hold("Fire1", false);
+    Hold("Aim", false);
+    engine::Input::SetAxis("Vertical", 0.0f);
+    Hold("Left");
+    RunSeconds(0.3);
+    ASSERT_TRUE(body->running);
+    EXPECT_FALSE(rifle->canfire);
+    EXPECT_TRUE(crosshair->activeSelf());
 }
 
 struct DataCase {
