@@ -11,6 +11,7 @@
 #include "core/Controller.h"
 #include "menu/SliderDrag.h"
 #include "menu/UIScreenHandler.h"
+#include "meta/DailyReward.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
 #include "mission/GameController.h"
@@ -116,19 +117,6 @@ HX::BodyComponent* ZoneOf(const HX::AI& animal, BodyPart part) {
     for (HX::BodyComponent* z : animal.gameObject()->GetComponentsInChildren<HX::BodyComponent>())
         if (z->currentPart == part) return z;
     return nullptr;
-}
-
-const char* PartName(BodyPart part) {
-    switch (part) {
-        case BodyPart::Head:
-            return "head";
-        case BodyPart::Leg:
-            return "leg";
-        case BodyPart::Lungs:
-            return "lungs";
-        default:
-            return "body";
-    }
 }
 
 Vec3 ZoneCentre(const HX::BodyComponent& zone) {
@@ -315,6 +303,16 @@ void AutoPlay::Menu() {
     const HX::UI::UIScreenHandler* menu = HX::UI::UIScreenHandler::Instance;
     const HX::Controller* game = HX::Controller::Instance;
     if (!menu || !game || menu->launching()) return;
+    // The day's reward first, as a player takes it; then the popup is closed.
+    if (const HX::Reward::DailyRewardClaim* popup = menu->rewardClaim.get();
+        popup && popup->gameObject()->activeInHierarchy()) {
+        auto* claim = popup->gameObject()->GetComponentInChildren<engine::ui::Button>();
+        if (claim && claim->interactable)
+            Tap(*claim);
+        else if (engine::Transform* close = popup->transform()->Find("Window/Close"))
+            if (auto* button = close->gameObject()->GetComponent<engine::ui::Button>()) Tap(*button);
+        return;
+    }
     std::string name;
     switch (menu->currentScreen) {
         case Screen::Main:
@@ -460,7 +458,7 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     if (!dialSet_) {
         // Closer in for farther animals: a view about 3 m high at the animal.
         TurnDial(std::clamp(2.0f * std::atan2(1.5f, distance) * engine::math::Rad2Deg,
-                            HX::SliderDrag::kMinZoom, HX::SliderDrag::kMinZoom + HX::SliderDrag::kZoomRange));
+                            HX::GameController::kMinZoom, HX::GameController::kMaxZoom));
     } else if (!dial_.down && std::abs(mission.zoomValue - dialWant_) > kDialMiss) {
         TurnDial(dialWant_);  // the dial did not take the turn (a tutorial holds it until its zoom step)
     }
@@ -476,7 +474,8 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     } else if (ready && Aimed(*sight, *best, *zone, aimPoint, plan.exact)) {
         engine::Input::SetButton("Fire1", fireHeld_ = true);
         // One note per shot: what a losing run did is read from these.
-        engine::Log::Debug("autoplay: fire at " + best->Name + " (" + PartName(zone->currentPart) + ") " +
+        engine::Log::Debug("autoplay: fire at " + best->Name + " (" +
+                           HX::EnumName(HX::BodyPartText, zone->currentPart) + ") " +
                            engine::text::FormatFixed(distance, 1, 1) + " m, health " +
                            engine::text::FormatFixed(best->Value, 1, 0) + (best->IsAlert ? ", alarmed" : ""));
     }
@@ -590,8 +589,9 @@ void AutoPlay::TurnDial(float fieldOfView) {
     // The dial shows a moment after the scope; a finger put down before would land on the view.
     if (!dial || !rect || dial_.down || !strip->activeInHierarchy()) return;
     const float span = dial->maxLimit - dial->minLimit;
-    const float want =
-        dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
+    const float want = dial->minLimit + (fieldOfView - HX::GameController::kMinZoom) /
+                                            (HX::GameController::kMaxZoom - HX::GameController::kMinZoom) *
+                                            span;
     const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
     dialSet_ = true;
     dialWant_ = fieldOfView;

@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/bot/AutoPlay.h"
+#include "scenes/bot/WallClock.h"
 
 namespace scenes::bot {
 std::string PathOf(const engine::GameObject& object);
@@ -177,6 +178,9 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
             while (true) {
                 engine::GameObject* object = engine::GameObject::FindPath(c.target);
                 why = object ? CoverOf(*object) : Missing(c.target);
+                // A finger put down as an ad comes up (an app-open ad on its timer, say) would land
+                // on the ad: the tap waits until it is gone.
+                if (why.empty() && engine::AdsSdk::Instance().HasPresentation()) why = "an ad is on screen";
                 if (why.empty()) {
                     const Vec2 at = ScreenCentreOf(*object);
                     engine::Input::InjectTouch(kFinger, engine::TouchPhase::Began, at);
@@ -343,6 +347,15 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
                     std::printf("profile %s=%s\n", key.c_str(), ProfileValue(key).c_str());
             }
             std::fflush(stdout);
+            break;
+        case Kind::Clock:
+            if (c.clockSet) {
+                engine::DateTime at;
+                engine::DateTime::ParseRoundTrip(c.text, at);  // checked by the parser
+                SetWallClock(at);
+            } else {
+                ShiftWallClock(engine::TimeSpan(c.clockTicks));
+            }
             break;
         case Kind::Screenshot: {
             std::string error;

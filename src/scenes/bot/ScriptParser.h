@@ -1,7 +1,8 @@
 #pragma once
 // The scripts of --script FILE: one command a line, '#' starts a comment (outside quotes).
 //
-//   tap PATH                    wait until PATH is active and on top at its centre, then tap it
+//   tap PATH                    wait until PATH is active and on top at its centre and no ad is
+//                               up or coming up, then tap it
 //   drag PATH DX DY [FRAMES]    a finger from PATH's centre moved by (DX, DY) pixels, +y up
 //   hold BUTTON SECONDS         a virtual button held for that long (game time)
 //   wait N | wait 2.5s          frames, or seconds of game time
@@ -15,8 +16,10 @@
 //                               an ad manager, checked against the ad network's stand-in with one
 //   profile [KEY...]            prints "profile KEY=VALUE" lines (every key without names)
 //   set KEY VALUE               an int in the profile; only at the top, before any other command
+//   clock +Nd | +Nh | TIME      the wall clock moved on by N days or hours, or set to a round-trip TIME
 //   screenshot FILE             a PNG of the frame (not headless)
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,7 @@ struct ScriptCommand {
         Profile,
         Set,
         Screenshot,
+        Clock,
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;                   // 1-based line of the file
@@ -52,6 +56,8 @@ struct ScriptCommand {
     double seconds = 0.0;           // wait, hold, timeout
     int value = 0;                  // set
     bool yes = false;               // video
+    int64_t clockTicks = 0;         // clock +N: the span in 100 ns ticks
+    bool clockSet = false;          // clock TIME: `text` holds the time
 };
 
 struct Script {
