@@ -12,6 +12,7 @@
 #include "menu/UICard.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DailogBox.h"
+#include "meta/DailyBonus.h"
 #include "meta/DailyReward.h"
 #include "meta/DialogBox.h"
 #include "meta/GameBox.h"
@@ -40,6 +41,7 @@
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
 #include "scenes/prefabs/AdPlacements.h"
+#include "scenes/prefabs/CalendarPanel.h"
 #include "scenes/prefabs/DailyPopup.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
@@ -307,6 +309,13 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     menu.RemoveAdsVideosText.push_back(Label("RemoveAdsVideos", ui::RectTransform::Of(ads->gameObject()),
                                              "0/3", 28, kGold, ui::TextAnchor::MiddleCenter,
                                              {{1.0f, 1.0f}, {-20, -2}, {90, 40}}, true));
+
+    // The daily features, under the title.
+    ui::Button* calendar = TextButton("DailyBonus", screen, "BONUS", kControl,
+                                      {{0.0f, 0.5f}, {245, -110}, {290, 100}}, 36, icons::Rank());
+    calendar->onClick.Add([] {
+        if (auto* bonus = HX::Reward::DailyBonus::Instance) bonus->Open();
+    });
 
     // Small links along the bottom.
     struct Link {
@@ -626,6 +635,7 @@ void BuildMenu(engine::SceneBuild&) {
     // The daily popup over the screens. The ads, the notices and the blocker have a canvas of their
     // own over the menu's, so that they also cover the weapon shop's rifle, which stands between
     // the two.
+    MakeCalendarPanel(root);
     menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
