@@ -16,6 +16,7 @@
 #include "meta/DailyReward.h"
 #include "meta/DialogBox.h"
 #include "meta/GameBox.h"
+#include "meta/MagicWheelManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -47,6 +48,7 @@
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/StoreScreen.h"
 #include "scenes/prefabs/WeaponScreen.h"
+#include "scenes/prefabs/WheelPanel.h"
 #include "shop/InventoryUI.h"
 
 namespace scenes {
@@ -206,6 +208,20 @@ class MenuKeys : public engine::Component {
                 box->OnButtonCall(false);
                 return;
             }
+        // Then the daily panels over the main screen are closed.
+        if (auto* popup = menu->rewardClaim.get(); popup && popup->gameObject()->activeSelf()) {
+            popup->OnEnd();
+            return;
+        }
+        if (auto* wheel = engine::FindObjectOfType<HX::Wheel::MagicWheelManager>()) {
+            wheel->gameObject()->SetActive(false);
+            return;
+        }
+        if (auto* bonus = HX::Reward::DailyBonus::Instance;
+            bonus && bonus->panel && bonus->panel->activeSelf()) {
+            bonus->Close();
+            return;
+        }
         menu->OnBackButton();
     }
 };
@@ -316,6 +332,8 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     calendar->onClick.Add([] {
         if (auto* bonus = HX::Reward::DailyBonus::Instance) bonus->Open();
     });
+    TextButton("PrizeWheel", screen, "WHEEL", kControl, {{0.0f, 0.5f}, {555, -110}, {290, 100}}, 36,
+               icons::Gold());  // opens the wheel panel (wired where the panel is made)
 
     // Small links along the bottom.
     struct Link {
@@ -636,6 +654,12 @@ void BuildMenu(engine::SceneBuild&) {
     // own over the menu's, so that they also cover the weapon shop's rifle, which stands between
     // the two.
     MakeCalendarPanel(root);
+    HX::Wheel::MagicWheelManager* wheel = MakeWheelPanel(root);
+    if (engine::Transform* open = root->transform()->Find("Screens/MainScreen/PrizeWheel"))
+        open->gameObject()->GetComponent<ui::Button>()->onClick.Add(
+            [panel = engine::Ref<engine::GameObject>(wheel->gameObject())] {
+                if (auto* p = panel.get()) p->SetActive(true);
+            });
     menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());

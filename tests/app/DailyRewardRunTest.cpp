@@ -54,11 +54,11 @@ class DailyRewardRunTest : public ::testing::Test {
     }
 
     // The menu at `clock`; the script's lines follow once the main screen shows.
-    RunResult Visit(const std::string& clock, const std::string& steps) {
+    RunResult Visit(const std::string& clock, const std::string& steps, const std::string& extra = "") {
         const std::filesystem::path file = dir_ / "steps.txt";
         std::ofstream(file) << "expect screen Main\nwait 1s\n" << steps;
         return stagmire_test::RunStagmire("--headless --profile " + profile_ + " --clock " + clock +
-                                          " --script " + file.string());
+                                          " --script " + file.string() + " " + extra);
     }
 
     std::filesystem::path dir_;
@@ -110,6 +110,59 @@ TEST_F(DailyRewardRunTest, CorruptedTimeIsRewrittenAndTheNextDayOffersTheReward)
     run = Visit("2026-12-25T08:00:00.0000000+01:00",
                 "expect active MenuCanvas/DailyReward/Window/Rewards/Reward_3\n");
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The prize wheel at --seed 1: the free spin's card and its cash; the calendar, which read its day
+// with the menu, still takes its claim in that visit. The next visit the free spin is spent.
+TEST_F(DailyRewardRunTest, WheelAtSeedOne) {
+    Put("StagmireCash", "'int'", "100");
+    Put("LastRewardTime", "'string'", "'2026-12-25T09:00:00.0000000+01:00'");  // no popup in the way
+    const std::string wheel = "MenuCanvas/PrizeWheel/Window/";
+    RunResult run = Visit("2026-12-25T10:15:30.0000000+01:00",
+                          "tap MenuCanvas/Screens/MainScreen/PrizeWheel\n"
+                          "expect text " +
+                              wheel +
+                              "Free/FreeText \"Play\"\n"
+                              "tap " +
+                              wheel +
+                              "Free\n"
+                              "wait 4.5s\n"
+                              "expect active " +
+                              wheel +
+                              "Card\n"
+                              "expect text " +
+                              wheel +
+                              "Card/Title \"Cash\"\n"
+                              "expect text " +
+                              wheel +
+                              "Card/Count \"300\"\n"
+                              "tap " +
+                              wheel +
+                              "Card/Claim\n"
+                              "tap " +
+                              wheel +
+                              "Close\n"
+                              "tap MenuCanvas/Screens/MainScreen/DailyBonus\n"
+                              "wait 1s\n"
+                              "tap MenuCanvas/Calendar/Panel/Window/Tiles/Day_0\n"
+                              "expect active MenuCanvas/Calendar/Panel/Window/Tiles/Day_0/Claimed\n",
+                          "--seed 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Read("StagmireCash"), "500");  // 100, the wheel's 300, the calendar's first day's 100
+    EXPECT_EQ(Read("2026"), "360");
+    EXPECT_EQ(Read("RewardIndex"), "0");
+
+    run = Visit("2026-12-25T12:00:00.0000000+01:00",
+                "tap MenuCanvas/Screens/MainScreen/PrizeWheel\n"
+                "tap " +
+                    wheel +
+                    "Free\n"
+                    "wait 4.5s\n"
+                    "expect inactive " +
+                    wheel + "Card\n",
+                "--seed 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Read("StagmireCash"), "500");
 }
 
 }  // namespace
