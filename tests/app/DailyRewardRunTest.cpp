@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/RunStagmire.h"
 
@@ -57,8 +58,20 @@ class DailyRewardRunTest : public ::testing::Test {
     RunResult Visit(const std::string& clock, const std::string& steps, const std::string& extra = "") {
         const std::filesystem::path file = dir_ / "steps.txt";
         std::ofstream(file) << "expect screen Main\nwait 1s\n" << steps;
+        // Each run's analytics lines in a folder of their own.
+        std::filesystem::remove_all(dir_ / "home");
+        const std::string home = (dir_ / "home").string();
         return stagmire_test::RunStagmire("--headless --profile " + profile_ + " --clock " + clock +
-                                          " --script " + file.string() + " " + extra);
+                                              " --script " + file.string() + " " + extra,
+                                          "XDG_DATA_HOME=" + home + " XDG_STATE_HOME=" + home);
+    }
+    // The design events the last run sent to the game-analytics service.
+    std::vector<std::string> DesignEvents() {
+        std::vector<std::string> out;
+        for (const std::string& line : stagmire_test::AnalyticsLines(
+                 (dir_ / "home" / "stagmire" / "analytics" / "game_analytics.jsonl").string()))
+            if (line.rfind("design ", 0) == 0) out.push_back(line.substr(7));
+        return out;
     }
 
     std::filesystem::path dir_;
@@ -82,12 +95,15 @@ TEST_F(DailyRewardRunTest, FirstRunThenNextDayThenSameDay) {
                 "expect inactive MenuCanvas/DailyReward\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Read("StagmireEnergy"), "10");
+    EXPECT_EQ(DesignEvents(),
+              (std::vector<std::string>{"TutorialSplash", "Screen_Main", "Screen_DailyReward"}));
     EXPECT_EQ(Read("LastReward"), "1");
     EXPECT_EQ(Read("LastRewardTime").rfind("2026-12-25T01:00:0", 0), 0u) << Read("LastRewardTime");
 
     // 3. Later the same day: nothing.
     run = Visit("2026-12-25T18:00:00.0000000+01:00", kNoPopup);
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"TutorialSplash", "Screen_Main"}));
     EXPECT_EQ(Read("LastReward"), "1");
 }
 
@@ -148,6 +164,8 @@ TEST_F(DailyRewardRunTest, WheelAtSeedOne) {
                               "expect active MenuCanvas/Calendar/Panel/Window/Tiles/Day_0/Claimed\n",
                           "--seed 1");
     ASSERT_EQ(run.status, 0) << run.output;
+    // The wheel and the calendar send no event of their own.
+    EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"TutorialSplash", "Screen_Main"}));
     EXPECT_EQ(Read("StagmireCash"), "500");  // 100, the wheel's 300, the calendar's first day's 100
     EXPECT_EQ(Read("2026"), "360");
     EXPECT_EQ(Read("RewardIndex"), "0");
@@ -163,6 +181,18 @@ TEST_F(DailyRewardRunTest, WheelAtSeedOne) {
                 "--seed 1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Read("StagmireCash"), "500");
+}
+
+// The bot goes through the menu as a player: the day's reward first, then the hunt.
+TEST_F(DailyRewardRunTest, TheBotTakesTheRewardOnItsWayToTheHunt) {
+    Put("LastRewardTime", "'string'", "'2026-12-24T09:00:00.0000000+01:00'");
+    const RunResult run = stagmire_test::RunStagmire(
+        "--headless --autoplay --profile " + profile_ + " --clock 2026-12-25T10:15:30.0000000+01:00",
+        "XDG_DATA_HOME=" + dir_.string() + " XDG_STATE_HOME=" + dir_.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\"result\":\"win\""), std::string::npos) << run.output;
+    EXPECT_EQ(Read("LastReward"), "1");
+    EXPECT_EQ(Read("StagmireEnergy"), "10");  // refilled, one spent on the launch, one back for the win
 }
 
 }  // namespace
