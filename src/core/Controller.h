@@ -170,6 +170,8 @@ class Controller : public engine::Component {
     void TutorialEvent(const std::string& message);           // "Tutorial" + message
     void VideoEvent(const std::string& message);              // "Video_" + message
     void CustomEvent(int progressionID);  // 1 start, 2 complete, 3 fail, for the selected level
+    // The same for a given level of the selected mode (the results name the level that was played).
+    void CustomEvent(int progressionID, int level);
 
   private:
     static std::string Key(const char* name) { return std::string(game) + name; }
