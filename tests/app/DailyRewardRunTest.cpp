@@ -26,7 +26,10 @@ class DailyRewardRunTest : public ::testing::Test {
         Exec(
             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK(kind IN "
             "('int','float','string')), value NOT NULL) WITHOUT ROWID");
-        Put("PPAccepted", "'string'", "'Yes'");  // consent given on an earlier day
+        // A returning player: consent given and past the levels of the menu tour.
+        Put("PPAccepted", "'string'", "'Yes'");
+        Put("StagmireLevel", "'int'", "3");
+        Put("TutorialEnd", "'int'", "1");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
