@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "mission/StartCamera.h"
 #include "mission/Timer.h"
 #include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
@@ -200,6 +202,53 @@ TEST_F(HudPrefabTest, AmmoShowsTheClipAndTheReserve) {
     Run(1);
     EXPECT_EQ(reserve->text, "+7");
     for (const engine::ui::Text* label : {clip, reserve}) EXPECT_TRUE(Fits(label)) << label->text;
+}
+
+// The intro camera keeps a running animal in view while the briefing types, in the part of the
+// screen right of the briefing and between the cinema bars, and turns no further than its limit.
+TEST_F(HudPrefabTest, IntroCameraKeepsTheAnimalRightOfTheBriefing) {
+    CameraFollow* follow = mission->startCamera->follow.get();
+    ASSERT_NE(follow, nullptr);
+    engine::Camera* camera = follow->gameObject()->GetComponent<engine::Camera>();
+    engine::Transform* animal = follow->target.get();
+    ASSERT_TRUE(camera && animal);
+    engine::GameObject* runner = engine::GameObject::Create("Runner");
+    runner->transform()->SetPosition(animal->position());
+    follow->SetTarget(runner->transform());
+    const engine::Vec3 start = engine::Vec3(follow->transform()->forward());
+
+    auto edges = [&](const char* name) {  // lower left and upper right corners, pixels
+        engine::Vec3 c[4];
+        Named(name)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+        return std::pair{engine::Vec2(c[0]), engine::Vec2(c[2])};
+    };
+    const float clearFrom = edges("Briefing").second.x;
+    const float top = edges("BarTop").first.y;
+    const float bottom = edges("BarBottom").second.y;
+    for (int frame = 1; frame <= 360; ++frame) {  // 6 s at a trot across the view
+        runner->transform()->SetPosition(runner->transform()->position() + engine::Vec3(2.5f / 60.0f, 0, 0));
+        Run(1);
+        if (frame != 1 && frame % 30) continue;
+        const engine::Vec3 at = camera->WorldToScreenPoint(runner->transform()->position() +
+                                                           engine::Vec3(0, follow->aimHeight, 0));
+        EXPECT_GT(at.z, 0.0f) << "behind the camera at frame " << frame;
+        EXPECT_TRUE(at.x > clearFrom && at.x < engine::Screen::width() && at.y > bottom && at.y < top)
+            << "frame " << frame << ": the animal at " << at.x << "," << at.y << ", clear from x "
+            << clearFrom;
+    }
+    EXPECT_EQ(ui->current, Name::Start);
+
+    // Gone round behind the camera: it turns as far as its limit and no further.
+    runner->transform()->SetPosition(follow->transform()->position() -
+                                     10.0f * follow->transform()->forward());
+    Run(180);
+    const engine::Vec3 now = engine::Vec3(follow->transform()->forward());
+    const float turned = std::acos(std::clamp(glm::dot(glm::normalize(engine::Vec3(start.x, 0, start.z)),
+                                                       glm::normalize(engine::Vec3(now.x, 0, now.z))),
+                                              -1.0f, 1.0f)) *
+                         engine::math::Rad2Deg;
+    EXPECT_LE(turned, follow->maxTurn + 1.0f);
+    EXPECT_GT(turned, follow->maxTurn - 10.0f);
 }
 
 // The intro's reward box: blank and folded until the briefing has typed, then both amounts pop in.
