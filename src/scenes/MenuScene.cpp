@@ -18,9 +18,11 @@
 #include "menu/UICharacters.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DailogBox.h"
+#include "meta/DailyBonus.h"
 #include "meta/DailyReward.h"
 #include "meta/DialogBox.h"
 #include "meta/GameBox.h"
+#include "meta/MagicWheelManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -51,12 +53,14 @@
 #include "scenes/menu/MenuTour.h"
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/AnimalStage.h"
+#include "scenes/prefabs/CalendarPanel.h"
 #include "scenes/prefabs/DailyPopup.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/StoreScreen.h"
 #include "scenes/prefabs/WeaponScreen.h"
 #include "scenes/prefabs/WeaponShowcase.h"
+#include "scenes/prefabs/WheelPanel.h"
 #include "shop/InventoryUI.h"
 
 namespace scenes {
@@ -221,6 +225,20 @@ class MenuKeys : public engine::Component {
                 box->OnButtonCall(false);
                 return;
             }
+        // Then the daily panels over the main screen are closed.
+        if (auto* popup = menu->rewardClaim.get(); popup && popup->gameObject()->activeSelf()) {
+            popup->OnEnd();
+            return;
+        }
+        if (auto* wheel = engine::FindObjectOfType<HX::Wheel::MagicWheelManager>()) {
+            wheel->gameObject()->SetActive(false);
+            return;
+        }
+        if (auto* bonus = HX::Reward::DailyBonus::Instance;
+            bonus && bonus->panel && bonus->panel->activeSelf()) {
+            bonus->Close();
+            return;
+        }
         // The tour fences off the top bar's back button; the key is the same button.
         if (const auto* tour = HX::MainMenuTutorial::Instance; tour && tour->running()) return;
         menu->OnBackButton();
@@ -326,6 +344,15 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     menu.RemoveAdsVideosText.push_back(Label("RemoveAdsVideos", ui::RectTransform::Of(ads->gameObject()),
                                              "0/3", 28, kGold, ui::TextAnchor::MiddleCenter,
                                              {{1.0f, 1.0f}, {-20, -2}, {90, 40}}, true));
+
+    // The daily features, under the title.
+    ui::Button* calendar = TextButton("DailyBonus", screen, "BONUS", kControl,
+                                      {{0.0f, 0.5f}, {245, -110}, {290, 100}}, 36, icons::Rank());
+    calendar->onClick.Add([] {
+        if (auto* bonus = HX::Reward::DailyBonus::Instance) bonus->Open();
+    });
+    TextButton("PrizeWheel", screen, "WHEEL", kControl, {{0.0f, 0.5f}, {555, -110}, {290, 100}}, 36,
+               icons::Gold());  // opens the wheel panel (wired where the panel is made)
 
     // Small links along the bottom.
     struct Link {
@@ -770,6 +797,13 @@ void BuildMenu(engine::SceneBuild&) {
     // The daily popup over the screens. The ads, the notices and the blocker have a canvas of their
     // own over the menu's, so that they also cover the weapon shop's rifle, which stands between
     // the two.
+    MakeCalendarPanel(root);
+    HX::Wheel::MagicWheelManager* wheel = MakeWheelPanel(root);
+    if (engine::Transform* open = root->transform()->Find("Screens/MainScreen/PrizeWheel"))
+        open->gameObject()->GetComponent<ui::Button>()->onClick.Add(
+            [panel = engine::Ref<engine::GameObject>(wheel->gameObject())] {
+                if (auto* p = panel.get()) p->SetActive(true);
+            });
     menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
