@@ -15,6 +15,7 @@
 #include "menu/SliderDrag.h"
 #include "menu/UICharacters.h"
 #include "menu/UIDetail.h"
+#include "mission/BodyComponent.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "mission/HuntTutorials.h"
@@ -43,6 +44,7 @@
 #include "player/CameraFollow.h"
 #include "player/UITouch.h"
 #include "player/genericShooter.h"
+#include "player/raycastfire.h"
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
@@ -745,6 +747,41 @@ TEST_F(TutorialTwoTest, InfraredStepPassesWithTheViewOnOrNoTimeLeft) {
         Poll();
         EXPECT_EQ(ShownControls(), c.shown) << c.timeLeft;
     }
+}
+
+// The last step follows the crosshair at each look of the lesson: fire while an animal is under
+// it, the look area (with its drag hint) while none is.
+TEST_F(TutorialTwoTest, TheLastStepShowsFireOverAnAnimalAndTheLookAreaOffIt) {
+    PlayHunt();
+    Aim();
+    mission->SetThermal(true);
+    mission->zoomValue = 24.0f;
+    Poll();
+    ASSERT_EQ(ShownControls(), "LookArea Pause LookEffect");
+    weaponselector* selector = mission->weaponSelector.get();
+    ASSERT_NE(selector, nullptr);
+    engine::Transform* caster = selector->currentweapon->weaponfirer->transform();
+    HX::BodyComponent* zone = nullptr;
+    for (HX::BodyComponent* z : engine::FindObjectsOfType<HX::BodyComponent>())
+        if (z->currentPart == HX::BodyPart::Main && z->IsAlive()) zone = z;
+    ASSERT_NE(zone, nullptr) << "the level's animal";
+    struct Case {
+        bool onAnimal;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, "Fire Pause FireEffect"}, Case{false, "LookArea Pause LookEffect"},
+                          Case{true, "Fire Pause FireEffect"}}) {
+        SCOPED_TRACE(c.onAnimal ? "on the animal" : "off it");
+        // Held on (or well above) the animal for one look of the lesson.
+        for (int i = 0; i < 31; ++i) {
+            const engine::Vec3 body = zone->transform()->position();
+            caster->LookAt(c.onAnimal ? body : body + engine::Vec3(0.0f, 60.0f, 0.0f));
+            Run(1);
+        }
+        EXPECT_EQ(mission->IsEnemy(), c.onAnimal);
+        EXPECT_EQ(ShownControls(), c.shown);
+    }
+    EXPECT_EQ(Lesson()->steps.back(), "1_ZOOM") << "the fire step ends only with the bullet camera";
 }
 
 }  // namespace
