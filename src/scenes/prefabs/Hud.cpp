@@ -18,6 +18,7 @@
 #include "mission/Timer.h"
 #include "mission/TutorialEffect.h"
 #include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
@@ -322,6 +323,30 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     return parts;
 }
 
+// The zoom dial's face in a strip: the fixed scale, 4x to 12x, with the needle over it. Returns
+// the needle, which the dial turns.
+ui::Image* DialFace(ui::RectTransform* strip, Color color) {
+    const Vec2 centre{0, 5};
+    ui::CreateImage("Scale", strip, hud::ZoomScale(), color, {.position = centre, .size = {150, 150}});
+    for (const auto& [caption, degrees] :
+         {std::pair{"4", -hud::kDialSweep}, std::pair{"12", hud::kDialSweep}}) {
+        const float a = degrees * engine::math::Deg2Rad;
+        ui::CreateText(std::string("Mark") + caption, strip, caption,
+                       {.fontSize = 20, .color = color, .bold = true},
+                       {.position = centre + Vec2(std::sin(a), std::cos(a)) * 70.0f, .size = {40, 26}});
+    }
+    return ui::CreateImage("Dial", strip, hud::ZoomNeedle(), color, {.position = centre, .size = {150, 150}});
+}
+
+// Keeps this object's turn the same as another's (the resting dial shows the live dial's zoom).
+class MirrorRotation final : public engine::Component {
+  public:
+    engine::Ref<engine::Transform> of;
+    void LateUpdate() override {
+        if (auto* source = of.get()) transform()->SetLocalRotation(source->localRotation());
+    }
+};
+
 // What the mission tutorials switch: the hunt screen's controls and the highlights over them.
 struct TutorialParts {
     engine::Ref<engine::GameObject> banner, look, lookHint, aim, aimRing, fire, fireRing, thermal,
@@ -518,13 +543,13 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
             ->rectTransform();
     ui::CreateText("Caption", dialStrip, "ZOOM", {.fontSize = 28, .color = kInk, .bold = true},
                    {.anchor = {0.5f, 1.0f}, .position = {0, -28}, .size = {170, 40}});
-    ui::Image* dialPicture =
-        ui::CreateImage("Dial", dialStrip, hud::ZoomDial(), kInk, {.position = {0, 5}, .size = {150, 150}});
+    ui::Image* dialPicture = DialFace(dialStrip, kInk);
     ui::Text* zoomText =
         ui::CreateText("Magnification", dialStrip, "12.00", {.fontSize = 38, .color = kGold, .bold = true},
                        {.anchor = {0.5f, 0.0f}, .position = {0, 35}, .size = {170, 46}});
     auto* slider = dialStrip->gameObject()->AddComponent<HX::SliderDrag>();
     slider->rotater = dialPicture->transform();
+    slider->rotSpeed = -slider->rotSpeed;  // up zooms in, as the wheel does
     slider->zoomX = zoomText;
     slider->rotY = slider->maxLimit;  // the widest view until the player turns it
     gameUI.zoomButton = dialStrip->gameObject();
@@ -533,8 +558,10 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     ui::RectTransform* idleDial = ui::CreateImage("ZoomIdle", screen, ui::UiSprites::Panel(),
                                                   Color(0.10f, 0.14f, 0.12f, 0.35f), dialPlace)
                                       ->rectTransform();
-    ui::CreateImage("Dial", idleDial, hud::ZoomDial(), Color(1, 1, 1, 0.35f),
-                    {.position = {0, 5}, .size = {150, 150}});
+    // At rest it shows the zoom the scope will open with, as the wheel may have set it.
+    ui::Image* idleNeedle = DialFace(idleDial, Color(1, 1, 1, 0.35f));
+    auto* mirror = idleNeedle->gameObject()->AddComponent<MirrorRotation>();
+    mirror->of = dialPicture->transform();
     ui::CreateText("Caption", idleDial, "AIM TO ZOOM", {.fontSize = 24, .color = Color(1, 1, 1, 0.6f)},
                    {.anchor = {0.5f, 0.0f}, .position = {0, 35}, .size = {170, 40}});
     gameUI.unzoomButton = idleDial->gameObject();
