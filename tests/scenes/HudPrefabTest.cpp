@@ -613,6 +613,39 @@ TEST_F(HudPrefabTest, CancelPausesAndResumes) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
 }
 
+// The pause window lists the desktop's keys once a key or the mouse has been used; on a touch
+// screen it keeps to its buttons.
+TEST_F(HudPrefabTest, PauseShowsTheDesktopKeysToAKeyboardPlayer) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    engine::Transform* window = ui->transform()->Find("PausedScreen/Window");
+    ASSERT_NE(window, nullptr);
+    engine::GameObject* keys = window->Find("Keys")->gameObject();
+    Tap(Named("Pause"));
+    ASSERT_EQ(ui->current, Name::Paused);
+    EXPECT_FALSE(keys->activeSelf());  // fingers only so far
+    Tap(Named("Resume"));
+    ASSERT_EQ(ui->current, Name::HUD);
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    engine::Input::HandleSdlEvent(e);
+    Run(2);
+    e.type = SDL_KEYUP;
+    engine::Input::HandleSdlEvent(e);
+    Run(1);
+    ASSERT_EQ(ui->current, Name::Paused);
+    EXPECT_TRUE(keys->activeInHierarchy());
+    int rows = 0;
+    for (engine::ui::Text* label : keys->GetComponentsInChildren<engine::ui::Text>()) {
+        EXPECT_TRUE(Fits(label)) << label->text;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 20);  // ten keys, each with what it does
+}
+
 // Dragged on and then hidden (a lesson step), the look area gets no end of the drag: it must not
 // keep turning the view by the last move.
 TEST_F(HudPrefabTest, LookAreaHiddenInMidDragStopsTurning) {

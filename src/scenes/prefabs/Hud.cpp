@@ -598,6 +598,33 @@ struct PauseParts {
     engine::Ref<ui::Button> resume;
 };
 
+// The desktop's keys on the pause window, for a player on a keyboard and mouse; on a touch
+// screen the window keeps to its two buttons. Checked each time the window opens.
+class PauseKeys final : public engine::Component {
+  public:
+    engine::Ref<ui::RectTransform> window, keys;
+    std::vector<engine::Ref<ui::RectTransform>> buttons;  // moved aside for the keys
+
+    void OnEnable() override {
+        const bool desktop = engine::Input::keyboardOrMouseUsed();
+        if (auto* list = keys.get()) list->gameObject()->SetActive(desktop);
+        if (auto* w = window.get()) w->SetSizeDelta({desktop ? 1240.0f : 720.0f, desktop ? 620.0f : 560.0f});
+        for (const auto& ref : buttons) {
+            if (auto* b = ref.get())
+                b->SetAnchoredPosition({desktop ? -300.0f : 0.0f, b->anchoredPosition().y});
+        }
+    }
+};
+
+// What each key does in the hunt; docs/controls.md has the full list.
+constexpr std::pair<const char*, const char*> kDesktopKeys[] = {
+    {"F / LEFT CTRL", "FIRE"}, {"RIGHT MOUSE / Z", "AIM"},
+    {"MOUSE WHEEL", "ZOOM"},   {"DRAG THE VIEW", "LOOK AROUND"},
+    {"R", "RELOAD"},           {"T", "THERMAL"},
+    {"Q / E", "SIDE STEP"},    {"W A S D", "WALK"},
+    {"ESC", "PAUSE / RESUME"}, {"F11", "FULL SCREEN"},
+};
+
 PauseParts BuildPauseScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     Fill("Shade", screen, Color(0, 0, 0, 0.6f), ui::Taps::Catch);
     ui::RectTransform* window = ui::CreateImage("Window", screen, ui::UiSprites::Panel(),
@@ -611,6 +638,23 @@ PauseParts BuildPauseScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     ui::Button* home = TextButton("Home", window, "HOME", Color(0.45f, 0.18f, 0.12f, 1.0f),
                                   {.position = {0, -180}, .size = {460, 130}}, hud::HomeIcon());
     OnClick(home, &gameUI, &HX::GameplayUI::OnHomeButton);
+
+    ui::RectTransform* keys = ui::CreateElement("Keys", window, {.position = {260, -90}, .size = {620, 420}});
+    float y = 190.0f;
+    for (const auto& [key, action] : kDesktopKeys) {
+        ui::CreateText(
+            std::string("Key_") + action, keys, key,
+            {.fontSize = 28, .color = kGold, .alignment = ui::TextAnchor::MiddleRight, .bold = true},
+            {.position = {-120, y}, .size = {300, 40}});
+        ui::CreateText(std::string("Does_") + action, keys, action,
+                       {.fontSize = 28, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft},
+                       {.position = {190, y}, .size = {280, 40}});
+        y -= 42.0f;
+    }
+    auto* shown = screen->gameObject()->AddComponent<PauseKeys>();
+    shown->window = window;
+    shown->buttons = {ui::RectTransform::Of(resume->gameObject()), ui::RectTransform::Of(home->gameObject())};
+    shown->keys = keys;
     return {resume};
 }
 
