@@ -1,11 +1,14 @@
 #pragma once
 // The engine's single instances back to a fresh start, for every fixture that builds game objects:
-// the frame loop (scenes, clock, input, layers), the main-thread queue, an empty in-memory profile,
-// the application's flags and the two analytics stand-ins, which write no files. Fixtures call it
-// in SetUp and in TearDown (it first lets the event-logging worker finish what it was given).
+// the frame loop (scenes, clock, input, layers), the registered scene builders, the main-thread
+// queue, an empty in-memory profile, the application's flags and the two analytics stand-ins,
+// which write no files. Builders are forgotten because a menu scene left registered by one test
+// turns the next test's start-up and home targets into the menu. Fixtures call it in SetUp and in
+// TearDown (it first lets the event-logging worker finish what it was given).
 
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
+#include "platform/object/Scene.h"
 #include "platform/sdk/EventLogging.h"
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/store/KeyValueStore.h"
@@ -16,6 +19,7 @@ namespace stagmire_test {
 inline void ResetAll() {
     engine::EventLogging::Instance().WaitIdle();
     engine::FrameLoop::Reset();
+    engine::SceneManager::ForgetRegistered();
     engine::MainThreadDispatcher::Main().Clear();
     engine::KeyValueStore::Profile().Open(":memory:");
     engine::KeyValueStore::Profile().DeleteAll();

@@ -165,6 +165,10 @@ bool SceneManager::IsRegistered(std::string_view name) {
     return M().builders.find(name) != M().builders.end();
 }
 
+void SceneManager::ForgetRegistered() {
+    M().builders.clear();
+}
+
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
         Log::Error("scene '" + std::string(name) + "' is not registered");

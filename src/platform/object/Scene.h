@@ -94,6 +94,8 @@ class SceneManager {
 
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
+    // Forgets every registered builder, so a test starts from no scenes at all; Reset keeps them.
+    static void ForgetRegistered();
 
     // Applied at the end of the current frame (pending scene operations). False for a name that
     // was never registered (logged).
