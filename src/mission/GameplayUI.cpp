@@ -24,10 +24,6 @@ engine::GameObject* ParentObject(const engine::Component* c) {
     return parent ? parent->gameObject() : nullptr;
 }
 
-void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
-    if (auto* t = label.get()) t->text = text;
-}
-
 template <class T>
 void DisableOn(engine::GameObject* go) {
     if (!go) return;
@@ -47,7 +43,7 @@ void GameplayUI::Awake() {
     GameController::Instance()->gameUI = this;
     SetScope(0, false);
     const int level = Controller::Instance ? Controller::Instance->SelectedLevel : 0;
-    SetText(LevelNo, "LEVEL :" + std::to_string(level + 1));
+    engine::ui::SetText(LevelNo, "LEVEL :" + std::to_string(level + 1));
 }
 
 void GameplayUI::SetScreen(ScreenName temp) {
@@ -82,8 +78,9 @@ void GameplayUI::SetScope(int index, bool active) {
 void GameplayUI::SetEnemy(const std::string& name, float distance) {
     // An empty target box is a dark panel saying nothing: it shows while the scope is on an animal.
     if (auto* box = ParentObject(enemyName.get())) box->SetActive(scopeShown_ && !name.empty());
-    SetText(enemyName, name);
-    SetText(enemyDistance, distance > 0.0f ? std::to_string(std::lround(distance)) + "m" : std::string());
+    engine::ui::SetText(enemyName, name);
+    engine::ui::SetText(enemyDistance,
+                        distance > 0.0f ? std::to_string(std::lround(distance)) + "m" : std::string());
 }
 
 void GameplayUI::CancelAim() {
@@ -107,7 +104,7 @@ const char* GameplayUI::HitText(BodyPart part) {
 
 void GameplayUI::ShowHitEffect(BodyPart part) {
     const char* text = HitText(part);
-    SetText(hitShot, text);
+    engine::ui::SetText(hitShot, text);
     engine::SetActiveIfAlive(hitShotObject, true);
     engine::Log::Debug(std::string(" Hit :") + text);
     CancelInvoke("DisableHitEffect");
@@ -119,7 +116,7 @@ void GameplayUI::DisableHitEffect() {
 }
 
 void GameplayUI::ShowKill(int currentKills, int total) {
-    SetText(missionKillCount, std::to_string(currentKills) + "/" + std::to_string(total));
+    engine::ui::SetText(missionKillCount, std::to_string(currentKills) + "/" + std::to_string(total));
     auto* title = missionTitle.get();
     auto* fitter = title ? title->gameObject()->GetComponent<engine::ui::ContentSizeFitter>() : nullptr;
     if (!fitter || !fitter->enabled()) return;
@@ -141,8 +138,8 @@ void GameplayUI::FreezeMissionBox() {
 }
 
 void GameplayUI::ShowMission(const std::string& title, const std::string& detail) {
-    SetText(missionTitle, title);
-    SetText(missionDescription, detail);
+    engine::ui::SetText(missionTitle, title);
+    engine::ui::SetText(missionDescription, detail);
 }
 
 void GameplayUI::SetThermal(bool active, float fill) {

@@ -26,10 +26,6 @@ namespace {
 constexpr double kFirstCounterDelay = 0.5;  // seconds of game time from the panel to the first counter
 constexpr float kCounterSteps = 100.0f;     // a counter adds max / this a frame, times the run's seconds
 
-void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
-    if (auto* t = label.get()) t->text = text;
-}
-
 std::string Count(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -109,9 +105,9 @@ engine::Routine MissionEnd::Show() {
     const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
     ShowBanner(win ? winObject.get() : loseObject.get());
     if (auto* d = description.get(); d && level) d->text = level->Description;
-    SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
+    engine::ui::SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
     engine::SetActiveIfAlive(winBonus, false);
-    SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
+    engine::ui::SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
 
     // The result was paid, whole, when the outcome was decided; the counters below only show it.
     // A panel shown for a mission nobody decided pays here, once.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/object/Object.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichText.h"
@@ -76,5 +77,10 @@ class Text final : public Graphic {
   private:
     TextSettings Settings(float size) const;
 };
+
+// Sets the label's text; a label that is gone (or was never wired) is left alone.
+inline void SetText(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.get()) t->text = text;
+}
 
 }  // namespace engine::ui
