@@ -1,5 +1,6 @@
 // The prize wheel's spin, prices and free-spin days, on a bare manager and a small wheel.
 
+#include "core/RunFrames.h"
 #include "meta/MagicWheelManager.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +77,10 @@ TEST_F(MagicWheelTest, FromNinetyViaEighteenThirtyToRestAtThirty) {
     EXPECT_FALSE(m->playButton->interactable);
     m->StartMagicWheel();  // a second tap during the spin
     EXPECT_EQ(Controller::Instance->Cash(), 0) << "one spin at a time";
-    engine::FrameLoop::Run(120, kFrame);  // 2 s in: half way, 90 + 870
+    stagmire_test::RunFrames(120);  // 2 s in: half way, 90 + 870
     EXPECT_NEAR(WheelAngle(*m), std::fmod(960.0f, 360.0f), 1.0f);
     EXPECT_FALSE(m->rewardCard->activeSelf());
-    engine::FrameLoop::Run(121, kFrame);
+    stagmire_test::RunFrames(121);
     EXPECT_FALSE(m->_isStarted);
     EXPECT_FLOAT_EQ(m->_startAngle, 30.0f);
     EXPECT_NEAR(WheelAngle(*m), 30.0f, 0.01f);

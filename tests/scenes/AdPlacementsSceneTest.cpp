@@ -8,6 +8,7 @@
 
 #include "ads/AdMob_ZN.h"
 #include "ads/AdsFixture.h"
+#include "core/RunFrames.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "platform/input/Input.h"
@@ -99,7 +100,7 @@ TEST_F(MenuAdsTest, TheLevelScreenAndTheWeaponScreensNextEachShowOneInterstitial
         EXPECT_EQ(Shows(inter), s.interstitials);
         ASSERT_TRUE(FramesUntil(NoAdUp));
         ASSERT_TRUE(FramesUntil([&] { return Menu::Instance->currentScreen == s.screen; }));
-        engine::FrameLoop::Run(30, 1.0 / 60.0);
+        stagmire_test::RunFrames(30);
     }
     // The placement put itself away after each show, and the hunt follows the last one.
     EXPECT_FALSE(Menu::Instance->InterstetialAd->activeSelf());

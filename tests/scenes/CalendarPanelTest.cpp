@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "core/RunFrames.h"
 #include "meta/DailyBonus.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Text.h"
@@ -90,7 +91,7 @@ TEST_F(CalendarPanelTest, TheClaimCreditsTodaysEntryAndStoresTheNextDay) {
     Store().SetInt("StagmireCash", 100);
     OpenMenu();
     PressAt("MenuCanvas/Screens/MainScreen/DailyBonus");
-    engine::FrameLoop::Run(60, 1.0 / 60.0);
+    stagmire_test::RunFrames(60);
     EXPECT_EQ(engine::GameObject::FindPath("MenuCanvas/Calendar/Panel/Window/NextRewardTime")
                   ->GetComponent<engine::ui::Text>()
                   ->text,
@@ -115,7 +116,7 @@ TEST_F(CalendarPanelTest, TheClaimCreditsTodaysEntryAndStoresTheNextDay) {
     Store().SetInt("StagmireEnergy", 4);
     OpenMenu();
     PressAt("MenuCanvas/Screens/MainScreen/DailyBonus");
-    engine::FrameLoop::Run(60, 1.0 / 60.0);
+    stagmire_test::RunFrames(60);
     PressAt(kTiles + "Day_3");
     EXPECT_EQ(Game().Energy(), 7);
 }
@@ -126,7 +127,7 @@ TEST_F(CalendarPanelTest, OpeningShowsTheTilesOneByOne) {
     EXPECT_TRUE(Active("MenuCanvas/Calendar/Panel"));
     EXPECT_TRUE(Active(kTiles + "Day_0"));
     EXPECT_FALSE(Active(kTiles + "Day_6"));
-    engine::FrameLoop::Run(60, 1.0 / 60.0);
+    stagmire_test::RunFrames(60);
     EXPECT_TRUE(Active(kTiles + "Day_6"));
     PressAt("MenuCanvas/Calendar/Panel/Window/Close");
     EXPECT_FALSE(Active("MenuCanvas/Calendar/Panel"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "mission/AI.h"
 #include "mission/AIMeta.h"
 #include "mission/BodyComponent.h"
@@ -72,7 +73,7 @@ TEST_F(GamePlaySceneTest, HoldsALayoutPerLevelAndModelsForEveryKindAsked) {
 
 TEST_F(GamePlaySceneTest, FirstLevelPlaysOnItsMap) {
     Load();
-    engine::FrameLoop::Run(2);
+    stagmire_test::RunFrames(2);
     HX::LevelManager* level = controller->currentLevel.get();
     ASSERT_NE(level, nullptr);
     auto animals = level->gameObject()->GetComponentsInChildren<HX::AI>();
@@ -83,7 +84,7 @@ TEST_F(GamePlaySceneTest, FirstLevelPlaysOnItsMap) {
     ASSERT_TRUE(deer->agent->isOnNavMesh());
     const engine::Vec3 spawn = deer->transform()->position();
     controller->OnStartGame();
-    engine::FrameLoop::Run(180);
+    stagmire_test::RunFrames(180);
     const engine::Vec3 now = deer->transform()->position();
     EXPECT_GT(glm::distance(now, spawn), 2.0f) << "walking to its start point";
     std::string error;
@@ -98,7 +99,7 @@ TEST_F(GamePlaySceneTest, FirstLevelPlaysOnItsMap) {
     }
     EXPECT_TRUE(controller->IsGameEnd);
     EXPECT_TRUE(controller->IsGameWin);
-    engine::FrameLoop::Run(190);
+    stagmire_test::RunFrames(190);
     EXPECT_EQ(controller->gameUI->current, HX::GameplayUI::ScreenName::End);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Controller.h"
 #include "core/ResetAll.h"
+#include "core/RunFrames.h"
 #include "menu/UIScreenHandler.h"
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
@@ -64,7 +65,7 @@ class MenuFixture : public ::testing::Test {
         engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
         EXPECT_TRUE(
             FramesUntil([] { return Menu::Instance && Menu::Instance->currentScreen == Type::Main; }));
-        engine::FrameLoop::Run(30, 1.0 / 60.0);
+        stagmire_test::RunFrames(30);
         return *Menu::Instance;
     }
     static HX::Controller& Game() { return *HX::Controller::Instance; }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/Controller.h"
+#include "core/RunFrames.h"
 #include "flow/Loading.h"
 #include "menu/MissionUI.h"
 #include "menu/ScrollView.h"
@@ -57,7 +58,7 @@ class MenuSceneTest : public MenuFixture {
             if (e.type == "design") names.push_back(e.name);
         return names;
     }
-    static void Settle() { engine::FrameLoop::Run(30, 1.0 / 60.0); }
+    static void Settle() { stagmire_test::RunFrames(30); }
 };
 
 TEST_F(MenuSceneTest, RelaunchOpensOnMainWithTheStoredBalancesAndTheFrontierSelected) {
@@ -73,7 +74,7 @@ TEST_F(MenuSceneTest, RelaunchOpensOnMainWithTheStoredBalancesAndTheFrontierSele
     ASSERT_TRUE(FramesUntil([] { return Menu::Instance && Menu::Instance->currentScreen == Type::Main; }));
     EXPECT_TRUE(Loaded(scenes::MapSceneName(Game().getCurrentLevel(0, 3).MapID)))
         << "the frontier level's map";
-    engine::FrameLoop::Run(240, 1.0 / 60.0);
+    stagmire_test::RunFrames(240);
     Menu& menu = *Menu::Instance;
     EXPECT_EQ(Game().SelectedLevel, 3);
     EXPECT_EQ(menu.cashText->text, "1,234,567");
@@ -146,14 +147,14 @@ TEST_F(MenuSceneTest, LaunchSpendsOneEnergyAndHandsOverToTheHuntWhateverIsPresse
         ->Press();
     EXPECT_EQ(Game().Energy(), -1) << "a launch does not check the balance";
     EXPECT_TRUE(Active(menu.blocker));
-    engine::FrameLoop::Run(10, 1.0 / 60.0);
+    stagmire_test::RunFrames(10);
     EXPECT_GT(animated->transform()->localScale().x, 1.01f) << "the gauge plays Use";
     menu.OnBackButton();     // the key or the button while the launch waits
     menu.OnLoadingButton();  // a second tap
     EXPECT_EQ(menu.currentScreen, Type::Weapon);
     EXPECT_EQ(Game().Energy(), -1);
     EXPECT_FLOAT_EQ(menu.energyProgress->fillAmount, 0.0f) << "below 0 shows empty";
-    engine::FrameLoop::Run(100, 1.0 / 60.0);
+    stagmire_test::RunFrames(100);
     EXPECT_TRUE(Active(menu.blocker)) << "the blocker holds for 2 s";
     ASSERT_TRUE(FramesUntil([&] { return menu.currentScreen == Type::Loading; }, 40));
     EXPECT_FALSE(Active(menu.blocker));

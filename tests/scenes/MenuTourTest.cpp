@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunFrames.h"
 #include "menu/MainMenuTutorial.h"
 #include "menu/TutorialStep.h"
 #include "platform/input/Input.h"
@@ -59,7 +60,7 @@ class MenuTourTest : public MenuFixture {
         const engine::Vec2 at = scenes::bot::ScreenCentreOf(go);
         engine::Input::InjectTouch(5, engine::TouchPhase::Began, at);
         engine::Input::InjectTouch(5, engine::TouchPhase::Ended, at);
-        engine::FrameLoop::Run(3, 1.0 / 60.0);
+        stagmire_test::RunFrames(3);
     }
     static bool WaitForStep() {
         return FramesUntil([] { return Tour::Instance && Tour::Instance->waitingForTap(); }, 600);
@@ -160,7 +161,7 @@ TEST_F(MenuTourTest, TheFirstTourLeadsThroughEachControlAndFencesOffTheRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_TRUE(WaitForStep());
-        engine::FrameLoop::Run(2, 1.0 / 60.0);  // the hit lists follow the moved blockers
+        stagmire_test::RunFrames(2);  // the hit lists follow the moved blockers
         engine::GameObject* control = At(c.control);
         ASSERT_EQ(tour.current->Name, c.step);
         ASSERT_TRUE(control->activeInHierarchy());
@@ -233,7 +234,7 @@ TEST_F(MenuTourTest, AStartCountsAndTopsUpTheCashTheTourNeeds) {
         SCOPED_TRACE("cash " + std::to_string(c.cash) + ", started " + std::to_string(c.startsBefore));
         SetProfile(1, c.cash, c.startsBefore);
         engine::SceneManager::LoadSceneNow(scenes::kMenuScene);
-        engine::FrameLoop::Run(60, 1.0 / 60.0);
+        stagmire_test::RunFrames(60);
         ASSERT_TRUE(Tour::Instance && Tour::Instance->running());
         EXPECT_EQ(Tour::Instance->level->Name, "FirstUpgrade");
         EXPECT_EQ(Tour::GetIndex(), c.starts);
@@ -268,7 +269,7 @@ TEST_F(MenuTourTest, ALevelWithoutATourMarksTheTourDoneOnce) {
     EXPECT_FALSE(Tour::Instance->tabBlocker.get()->gameObject()->activeSelf());
     EXPECT_EQ(scenes::bot::CoverOf(*At("Screens/MainScreen/Store")), "") << "the menu takes taps";
     engine::SceneManager::LoadSceneNow(scenes::kMenuScene);
-    engine::FrameLoop::Run(30, 1.0 / 60.0);
+    stagmire_test::RunFrames(30);
     EXPECT_EQ(Designs("Screen_Tutorial_End"), std::vector<std::string>{"Screen_Tutorial_End"});
     EXPECT_EQ(Tour::GetIndex(), 0);
 }
@@ -349,9 +350,9 @@ TEST_F(MenuTourTest, TheBackKeyIsFencedOffOnTheToursScreensOnly) {
     Menu& menu = OpenMenu();
     auto back = [] {
         engine::Input::SetButton("Cancel", true);
-        engine::FrameLoop::Run(1, 1.0 / 60.0);
+        stagmire_test::RunFrames(1);
         engine::Input::SetButton("Cancel", false);
-        engine::FrameLoop::Run(2, 1.0 / 60.0);
+        stagmire_test::RunFrames(2);
     };
     ASSERT_TRUE(WaitForStep());
     Tap(*At("Screens/MainScreen/Play"));
@@ -364,7 +365,7 @@ TEST_F(MenuTourTest, TheBackKeyIsFencedOffOnTheToursScreensOnly) {
     ASSERT_TRUE(WaitForStep());
     ASSERT_EQ(menu.currentScreen, Type::Weapon);
     menu.OnStoreButton();
-    engine::FrameLoop::Run(30, 1.0 / 60.0);
+    stagmire_test::RunFrames(30);
     EXPECT_NE(scenes::bot::CoverOf(*At("TopBar/Back")), "");
     back();
     EXPECT_EQ(menu.currentScreen, Type::Weapon) << "back from the store to the step's screen";

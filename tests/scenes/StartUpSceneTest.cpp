@@ -7,6 +7,7 @@
 
 #include "core/Controller.h"
 #include "core/ResetAll.h"
+#include "core/RunFrames.h"
 #include "flow/ScreenFader.h"
 #include "menu/SoundController.h"
 #include "platform/app/Application.h"
@@ -73,7 +74,7 @@ class StartUpSceneTest : public ::testing::Test {
 
 TEST_F(StartUpSceneTest, ConsentLeadsThroughTheMapIntoTheGameplayScene) {
     engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
-    engine::FrameLoop::Run(30);
+    stagmire_test::RunFrames(30);
     ASSERT_NE(engine::GameObject::Find("Panel"), nullptr) << "the consent panel shows on a first launch";
     EXPECT_FALSE(Loaded(scenes::MapSceneName(0)));
 
@@ -100,7 +101,7 @@ TEST_F(StartUpSceneTest, ConsentLeadsThroughTheMapIntoTheGameplayScene) {
 // addresses file.
 TEST_F(StartUpSceneTest, ConsentPanelSpeaksOfTheDesktopAndLinksThePolicyPage) {
     engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
-    engine::FrameLoop::Run(2);
+    stagmire_test::RunFrames(2);
     engine::GameObject* body = engine::GameObject::Find("Body");
     ASSERT_NE(body, nullptr);
     const std::string text = body->GetComponent<engine::ui::Text>()->text;
@@ -137,20 +138,32 @@ TEST_F(StartUpSceneTest, FaderIsBlackAtItsMidpointAndClearsAgainOnRealTime) {
     engine::ui::Canvas* canvas = engine::ui::CreateCanvas("Canvas");
     HX::ScreenFader* fader = scenes::AddScreenFader(engine::ui::RectTransform::Of(canvas->gameObject()));
     auto* group = fader->gameObject()->GetComponent<engine::ui::CanvasGroup>();
-    engine::FrameLoop::Run(5);
+    stagmire_test::RunFrames(5);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
 
     engine::Time::SetTimeScale(0.0);  // the pause menu's time scale
     float alphaAtMiddle = -1.0f;
     fader->Fade([&] { alphaAtMiddle = group->alpha; });
-    engine::FrameLoop::Run(20);
+    stagmire_test::RunFrames(20);
     EXPECT_GT(group->alpha, 0.3f);
     EXPECT_LT(alphaAtMiddle, 0.0f) << "not yet at the midpoint";
-    engine::FrameLoop::Run(25);
+    stagmire_test::RunFrames(25);
     EXPECT_GT(alphaAtMiddle, 0.95f) << "the action runs while the screen is black";
-    engine::FrameLoop::Run(60);
+    stagmire_test::RunFrames(60);
     EXPECT_FLOAT_EQ(group->alpha, 0.0f);
     engine::Time::SetTimeScale(1.0);
+}
+
+// A menu scene registered by an earlier test in the same run must not send this one's start-up and
+// home screens to the menu.
+TEST(StartUpTargetTest, ResetForgetsAMenuSceneLeftRegistered) {
+    scenes::SetStraightIntoLevel(false);
+    engine::SceneManager::Register(scenes::kMenuScene, [](engine::SceneBuild&) {});
+    ASSERT_EQ(scenes::StartUpTarget(), scenes::kMenuScene);
+    stagmire_test::ResetAll();
+    EXPECT_FALSE(engine::SceneManager::IsRegistered(scenes::kMenuScene));
+    EXPECT_EQ(scenes::StartUpTarget(), scenes::kGamePlayScene);
+    EXPECT_EQ(scenes::HomeTarget(), scenes::kRestartScene);
 }
 
 }  // namespace

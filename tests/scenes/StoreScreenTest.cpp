@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Controller.h"
+#include "core/RunFrames.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DialogBox.h"
 #include "meta/StoreUI.h"
@@ -38,7 +39,7 @@ class StoreScreenTest : public MenuFixture {
     Menu& OpenStore() {
         OpenMenu();
         Press("MenuCanvas/Screens/MainScreen/Store");
-        engine::FrameLoop::Run(30, 1.0 / 60.0);
+        stagmire_test::RunFrames(30);
         EXPECT_EQ(Menu::Instance->currentScreen, Type::Store);
         return *Menu::Instance;
     }
@@ -181,7 +182,7 @@ TEST_F(StoreScreenTest, AVideoThatEndsAfterTheMenuIsGoneStillGrants) {
     const int gold = Game().Gold();
     Buy("Page_1/Gold Pack Small");
     engine::SceneManager::LoadSceneNow(scenes::kGamePlayScene);
-    engine::FrameLoop::Run(5, 1.0 / 60.0);
+    stagmire_test::RunFrames(5);
     ASSERT_EQ(Menu::Instance, nullptr);
     Game().ActionVideo(true);
     EXPECT_EQ(Game().Gold(), gold + 5);

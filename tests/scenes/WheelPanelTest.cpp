@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/RunFrames.h"
 #include "meta/DailyBonus.h"
 #include "meta/MagicWheelManager.h"
 #include "meta/MetaData.h"
@@ -42,11 +43,11 @@ class WheelPanelTest : public MenuFixture {
     }
     static void OpenWheel() {
         PressAt("MenuCanvas/Screens/MainScreen/PrizeWheel");
-        engine::FrameLoop::Run(2, 1.0 / 60.0);
+        stagmire_test::RunFrames(2);
     }
     static void OpenCalendar() {
         PressAt("MenuCanvas/Screens/MainScreen/DailyBonus");
-        engine::FrameLoop::Run(60, 1.0 / 60.0);
+        stagmire_test::RunFrames(60);
     }
 };
 
@@ -84,7 +85,7 @@ TEST_F(WheelPanelTest, FreeSpinFromTheMainScreenCreditsTheCard) {
     ASSERT_TRUE(Wheel().IsFreeSpin);
     EXPECT_EQ(Wheel().freeText->text, "Play");
     PressAt(kWheel + "/Window/Free");
-    engine::FrameLoop::Run(250, 1.0 / 60.0);
+    stagmire_test::RunFrames(250);
     ASSERT_TRUE(Wheel().rewardCard->activeInHierarchy());
     const MagicWheelManager::Item& prize = *Wheel().currentItem;
     const int cash = prize.type == MagicWheelManager::RewardType::Cash ? prize.reward : 0;

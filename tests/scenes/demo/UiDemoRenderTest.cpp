@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RunFrames.h"
 #include "platform/input/Input.h"
 #include "platform/render/ImageIO.h"
 #include "platform/render/Renderer.h"
@@ -89,7 +90,7 @@ class UiDemoRender : public ::testing::Test {
 TEST_F(UiDemoRender, PopupOverTheMenuThenTheMenuAfterClaim) {
     scenes::UiShowcase* demo = scenes::BuildUiShowcase();
     ASSERT_TRUE(demo);
-    FrameLoop::Run(40);  // the popup's scale-in takes 0.35 s
+    stagmire_test::RunFrames(40);  // the popup's scale-in takes 0.35 s
     const Image withPopup = Shot("ui_demo_popup.png");
     ASSERT_EQ(withPopup.width, kW);
 
@@ -101,7 +102,7 @@ TEST_F(UiDemoRender, PopupOverTheMenuThenTheMenuAfterClaim) {
     const Color32 dimmedMenu = At(withPopup, 300, 170);
 
     Tap(960, 400);  // CLAIM
-    FrameLoop::Run(30);
+    stagmire_test::RunFrames(30);
     EXPECT_FALSE(demo->popup->activeSelf());
     const Image menu = Shot("ui_demo.png");
 

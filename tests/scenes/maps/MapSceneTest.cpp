@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/RunFrames.h"
 #include "platform/app/Paths.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
@@ -98,7 +99,7 @@ TEST_F(MapSceneTest, ForestSceneHoldsGroundScenerySurfacesAndItsNavMesh) {
     EXPECT_EQ(hit.gameObject()->name, "Terrain");
 
     // Static geometry costs nothing per step.
-    engine::FrameLoop::Run(3);
+    stagmire_test::RunFrames(3);
     EXPECT_GT(engine::Physics::colliderCount(), 500);
     EXPECT_EQ(engine::Physics::activeObjectCount(), 0);
 
@@ -115,7 +116,7 @@ TEST_F(MapSceneTest, ForestSceneHoldsGroundScenerySurfacesAndItsNavMesh) {
 
     // Unloading takes the map's mesh away with it.
     engine::SceneManager::UnloadSceneAsync("Map_Forest");
-    engine::FrameLoop::Run(3);
+    stagmire_test::RunFrames(3);
     EXPECT_EQ(engine::NavMesh::Current(), nullptr);
     EXPECT_EQ(MapRoot::Instance, nullptr);
     EXPECT_EQ(engine::Physics::colliderCount(), 0);

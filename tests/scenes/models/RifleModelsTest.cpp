@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunFrames.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/res/Resources.h"
 #include "platform/ui/Canvas.h"
@@ -163,7 +164,7 @@ TEST_F(RifleRender, ShowcaseDrawsOverThePanelAndUnderTheNotices) {
     scenes::WeaponShowcase rig = scenes::MakeWeaponShowcase();
     rig.showcase->ShowWeapon(HX::WeaponType::Sniper_6, 5);
     auto riflePixels = [] {
-        engine::FrameLoop::Run(1, 1.0 / 60.0);
+        stagmire_test::RunFrames(1);
         Image img;
         EXPECT_TRUE(Renderer::ReadPixels(img));
         int n = 0;
