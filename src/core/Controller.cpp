@@ -390,10 +390,28 @@ void Controller::OnRemoveAds() {
 void Controller::UnlockLevels() {
     // Card state is kept per environment. Unlock each card in every environment, not only in the
     // environment of the selected level (which is all the card's own setter can reach).
+    std::vector<std::pair<std::string, int>> writes;
     for (size_t e = 0; e < data.Environments.size(); ++e) {
-        data.Environments[e].SetIsUnlocked(true);
-        for (const Card& c : data.Cards) Store().SetInt(c.KeyBase(static_cast<int>(e)) + "_Unlocked", 1);
+        writes.emplace_back("Environment_" + data.Environments[e].Name + "_Unlocked", 1);
+        for (const Card& c : data.Cards) writes.emplace_back(c.KeyBase(static_cast<int>(e)) + "_Unlocked", 1);
     }
+    // Level cards lock on their mode's frontier, so all levels means every frontier at its mode's
+    // last level. A frontier is never lowered and the selection stays where it is.
+    for (size_t m = 0; m < data.Modes.size(); ++m) {
+        const std::string key = Key("Mode_") + std::to_string(m);
+        const int last = static_cast<int>(data.Modes[m].Levels.size()) - 1;
+        if (last > Store().GetIntIn(key, 0, 0, INT_MAX)) writes.emplace_back(key, last);
+    }
+    // The dinosaur levels are among all levels.
+    writes.emplace_back(Key("DinoModeUnlock"), 1);
+    Store().SetInts(writes);
+    HideDinoModeLock();
+}
+
+void Controller::HideDinoModeLock() {
+    if (UnlockDinoMode() != 1) return;
+    if (UI::UIScreenHandler* ui = UI::UIScreenHandler::Instance)
+        if (auto* lock = ui->DinoUnlock.get()) lock->SetActive(false);
 }
 
 void Controller::UnlockGuns() {

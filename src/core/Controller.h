@@ -150,8 +150,10 @@ class Controller : public engine::Component {
     void ActionVideo(bool value);
     // The remove-ads video offer of the main menu.
     void OnRemoveAds();
-    void UnlockLevels();  // every environment and card unlocked
-    void UnlockGuns();    // every weapon bought
+    // Every environment and card unlocked, every mode's frontier at its last level (never
+    // lowered; the selection stays) and the dinosaur mode open.
+    void UnlockLevels();
+    void UnlockGuns();  // every weapon bought
     // Shows a notice in the main menu; dropped outside it.
     void ShowDialog(const std::string& title, const std::string& msg, const std::string& buttonTitle,
                     AnswerCallback buttonCall, bool showCoinsIcon);
@@ -172,6 +174,7 @@ class Controller : public engine::Component {
     void CustomEvent(int progressionID);  // 1 start, 2 complete, 3 fail, for the selected level
 
   private:
+    void HideDinoModeLock();  // when the mode is open and a menu is live
     static std::string Key(const char* name) { return std::string(game) + name; }
 };
 

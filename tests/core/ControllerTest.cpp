@@ -224,15 +224,31 @@ TEST_F(ControllerTest, MissingGameDataIsReportedAndLookupsStaySafe) {
     EXPECT_EQ(c->SelectedLevel, 0);
 }
 
-TEST_F(ControllerTest, UnlockLevelsUnlocksEveryCardInEveryEnvironment) {
-    Controller* c = CreateController();  // the shipped data: 10 cards, 4 environments
+TEST_F(ControllerTest, UnlockLevelsOpensEveryCardEveryLevelAndTheDinosaurMode) {
+    Controller* c = CreateController();  // the shipped data: 10 cards, 4 environments, 22 + 8 levels
+    ASSERT_EQ(c->data.Modes.size(), 2u);
+    // A frontier already at the last level stays; the selection is not moved.
+    Store().SetInt("StagmireMode_1", 7);
+    c->SelectedMode = 0;
+    c->SelectedLevel = 3;
     c->UnlockLevels();
+    EXPECT_EQ(c->SelectedMode, 0);
+    EXPECT_EQ(c->SelectedLevel, 3);
     for (const Environment& e : c->data.Environments)
         EXPECT_EQ(Store().GetInt("Environment_" + e.Name + "_Unlocked", 0), 1) << e.Name;
     for (size_t level = 0; level < c->data.Modes[0].Levels.size(); ++level) {
         c->SelectedLevel = static_cast<int>(level);
         for (const Card& card : c->data.Cards) EXPECT_TRUE(card.IsUnlocked()) << card.Name << " " << level;
     }
+    EXPECT_EQ(Store().GetInt("StagmireMode_0", -1), 21);
+    EXPECT_EQ(Store().GetInt("StagmireMode_1", -1), 7);
+    EXPECT_EQ(c->UnlockDinoMode(), 1);
+
+    // Never lowered: a frontier stored above the last level (a shorter mode after a content
+    // update) keeps its value.
+    Store().SetInt("StagmireMode_0", 40);
+    c->UnlockLevels();
+    EXPECT_EQ(Store().GetInt("StagmireMode_0", -1), 40);
 }
 
 TEST_F(ControllerTest, UnlockGunsBuysEveryWeapon) {
