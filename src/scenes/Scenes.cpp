@@ -2,6 +2,7 @@
 
 #include "core/Controller.h"
 #include "core/GameLayers.h"
+#include "meta/MetaData.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -36,6 +37,8 @@ void RegisterGameContent() {
 bool RegisterScenes(std::string& error) {
     HX::GameData data;
     if (!HX::LoadGameData(data, error)) return false;
+    HX::MetaData meta;
+    if (!HX::LoadMetaData(meta, error)) return false;
     if (!RegisterMapScenes(error)) return false;
     if (!CheckLevelContent(error)) return false;
     // The animator graphs are read on first use; a broken one would only show mid-game (a fader

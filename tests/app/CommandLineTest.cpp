@@ -146,6 +146,7 @@ TEST(CommandLineTest, BrokenRequiredContentStopsWithItsNameLineAndStatusTwo) {
         {"animators/ScreenFader.xml", "<animator name='ScreenFader'>\n<<<broken\n",
          "ScreenFader.xml:2: document: not well-formed"},
         {"levels/mode1.xml", "", "levels/mode1.xml: missing; GameFile has 2 modes"},
+        {"meta.xml", "<Meta>\n  <Wheel/>\n</Meta>\n", "meta.xml:2: Wheel: no slots"},
     };
     for (const Case& c : cases) {
         const auto content = TempDir("content");

@@ -8,7 +8,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}${err}")
 endif()
-foreach(f bin/stagmire share/stagmire/GameFile.xml share/stagmire/levels share/stagmire/maps
+foreach(f bin/stagmire share/stagmire/GameFile.xml share/stagmire/meta.xml share/stagmire/levels share/stagmire/maps
           share/stagmire/animators)
   if(NOT EXISTS "${prefix}/${f}" OR IS_SYMLINK "${prefix}/${f}")
     message(FATAL_ERROR "the install has no ${f}")
