@@ -34,6 +34,14 @@ void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text
     if (auto* t = label.get()) t->text = text;
 }
 
+// The achievement deeds of the results: every mission that shows them counts, and a win in which
+// every shot hit an animal is a perfect land.
+void CountResults(Controller& game, const GameController* gc, bool win) {
+    game.CountDeed(Achievement::Type::Mission);
+    if (win && gc && gc->shotsFired > 0 && gc->shotsHit >= gc->shotsFired)
+        game.CountDeed(Achievement::Type::PerfectLand);
+}
+
 std::string Count(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -117,6 +125,7 @@ engine::Routine MissionEnd::Show() {
     SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
     SetVisible(winBonus, false);
     SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
+    if (Controller* game = Controller::Instance) CountResults(*game, gc, win);
 
     // The whole result is paid now, in one transaction; the counters below only show it. Paid
     // while they count, a window closed during the results would leave part of it unpaid.

@@ -38,6 +38,7 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
+#include "scenes/prefabs/AchievementPanels.h"
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
@@ -192,6 +193,8 @@ class MenuCamera : public engine::Component {
 // "Cancel" (Escape, a gamepad's start) is the back button, as a phone's back key would be.
 class MenuKeys : public engine::Component {
   public:
+    std::vector<engine::Ref<engine::GameObject>> popups;  // panels opened over a screen
+
     void Update() override {
         if (!engine::Input::GetButtonDown("Cancel")) return;
         auto* menu = HX::UI::UIScreenHandler::Instance;
@@ -200,6 +203,12 @@ class MenuKeys : public engine::Component {
         for (auto* box : {menu->GetDialogBox.get(), menu->NotEnoughCash.get()})
             if (box && box->isShown) {
                 box->OnButtonCall(false);
+                return;
+            }
+        // Then a panel open over a screen is closed.
+        for (const engine::Ref<engine::GameObject>& popup : popups)
+            if (auto* p = popup.get(); p && p->activeInHierarchy()) {
+                p->SetActive(false);
                 return;
             }
         menu->OnBackButton();
@@ -322,6 +331,28 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         OnClick(b, &menu, link.handler);
         x += 260.0f;
     }
+    // The achievements and statistics buttons under the title; their panels open over the whole
+    // screen, so they are its last children.
+    const AchievementPanels panels = MakeAchievementPanels(*screen);
+    struct Panel {
+        const char* name;
+        const char* caption;
+        engine::GameObject* panel;
+        float x;
+    };
+    for (const Panel& p : {Panel{"Achievements", "ACHIEVEMENTS", panels.achievements, 310.0f},
+                           Panel{"Statistics", "STATISTICS", panels.statistics, 730.0f}}) {
+        ui::Button* b = TextButton(p.name, screen, p.caption, kControl,
+                                   {{0.0f, 0.5f}, {p.x, -110}, {400, 100}}, 34, icons::Rank());
+        b->onClick.Add([ref = engine::Ref<engine::GameObject>(p.panel),
+                        menuRef = engine::Ref<HX::UI::UIScreenHandler>(&menu)] {
+            if (auto* m = menuRef.get()) m->ClickSound(0);
+            if (auto* o = ref.get()) o->SetActive(true);
+        });
+        if (auto* keys = menu.gameObject()->GetComponent<MenuKeys>()) keys->popups.emplace_back(p.panel);
+    }
+    panels.achievements->transform()->SetAsLastSibling();
+    panels.statistics->transform()->SetAsLastSibling();
 }
 
 void AddMode(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {

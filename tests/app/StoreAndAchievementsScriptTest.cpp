@@ -93,4 +93,34 @@ TEST_F(StoreAndAchievementsScript, UnlockAllLevelsFromTheStoreOpensBothModesLeve
     EXPECT_EQ(Stored("UnlockAllLevel_AdCounter"), "0") << "the counter starts again";
 }
 
+// Two hunts on one profile count two kills and two missions (the second, a replay of level 1,
+// opens no level); the menu's statistics panel then reads "02".
+TEST_F(StoreAndAchievementsScript, TwoHuntsCountTwiceAndTheStatisticsPanelShowsIt) {
+    for (int run = 0; run < 2; ++run) {
+        const RunResult hunt = stagmire_test::RunStagmire("--headless --profile " + ProfilePath() +
+                                                          " --level 0:0 --autoplay --seed 1");
+        ASSERT_EQ(hunt.status, 0) << hunt.output;
+    }
+    EXPECT_EQ(Stored("StagmireAchievement_Kill"), "2");
+    EXPECT_EQ(Stored("StagmireAchievement_Mission"), "2");
+    EXPECT_EQ(Stored("StagmireAchievement_Level"), "1");
+    EXPECT_EQ(Stored("StagmireStatistic_Kill"), "2.0");
+    const std::string tiles = "MenuCanvas/Screens/MainScreen/StatisticsPanel/Window/List/Tiles/";
+    // The hunts' runs have taken the consent already.
+    const RunResult menu = Script(
+        "expect screen Main\n"
+        "tap MenuCanvas/Screens/MainScreen/Statistics\n"
+        "expect text " +
+        tiles + "Statistic_0/Count \"02\"\n" + "expect text " + tiles + "Statistic_4/Count \"02\"\n" +
+        "tap MenuCanvas/Screens/MainScreen/StatisticsPanel/Window/Close\n"
+        "tap MenuCanvas/Screens/MainScreen/Achievements\n"
+        "expect text MenuCanvas/Screens/MainScreen/AchievementsPanel/Window/List/Tiles/Achievement_1/Count "
+        "\"2 / 10\"\n"
+        "tap MenuCanvas/Screens/MainScreen/AchievementsPanel/Window/List/Tiles/Achievement_0/Collect\n"
+        "expect active "
+        "MenuCanvas/Screens/MainScreen/AchievementsPanel/Window/List/Tiles/Achievement_0/Collected\n");
+    ASSERT_EQ(menu.status, 0) << menu.output;
+    EXPECT_EQ(Stored("StagmireAchievement_0_Collected"), "1");
+}
+
 }  // namespace
