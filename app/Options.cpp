@@ -50,6 +50,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--sdk K=V,...",
      "drive the ads and analytics stand-ins (fill, delay, close, consent, deps, show, report)"},
     {"--background AT:FOR", "go to the background at AT s of game time for FOR s"},
+    {"--clock TIME",
+     "the wall clock at launch, as 2026-12-24T23:00:00.0000000+01:00 (offset or Z included); it runs on "
+     "with the game"},
     {"--script FILE", "play FILE's steps through the game's input: exit 0 at its end, 1 at a failed step"},
     {"--version", "print the version and exit"},
     {"-h, --help", "print this help and exit"},
@@ -234,6 +237,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (a == "--script") {
             if (!needValue(i, v)) return false;
             out.script = v;
+        } else if (a == "--clock") {
+            if (!needValue(i, v)) return false;
+            engine::DateTime at;
+            if (!engine::DateTime::ParseRoundTrip(v, at)) {
+                error =
+                    "option --clock wants a round-trip time such as 2026-12-24T23:00:00.0000000+01:00 "
+                    "(seven fraction digits, then an offset or Z), got '" +
+                    v + "'";
+                return false;
+            }
+            out.clock = at;
         } else if (a == "--viewer") {
             if (!needValue(i, v)) return false;
             out.viewer = v;

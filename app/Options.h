@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SdkOptions.h"
+#include "platform/text/DateTime.h"
 
 struct Options {
     bool help = false;     // -h, --help: print the usage and exit 0
@@ -30,6 +31,7 @@ struct Options {
     std::string script;                        // --script FILE: steps played through the game's own input
     bool verbose = false;                      // debug lines on stderr too, not only in the log file
     std::string shots;                         // --shots DIR: with --autoplay, a PNG of each moment
+    std::optional<engine::DateTime> clock;     // --clock TIME: the wall clock at launch (round-trip text)
 };
 
 // Parses argv. On a bad command line returns false and fills `error` with one line naming the

@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/bot/AutoPlay.h"
 #include "scenes/bot/ScriptDriver.h"
+#include "scenes/bot/WallClock.h"
 #include "scenes/demo/AdsTestScene.h"
 #include "scenes/demo/UiDemoScene.h"
 #include "scenes/sounds/GameSounds.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     engine::Random::InitState(options.seed);
     // Headless, the SDK stand-ins count frame time from the start, so a seed times them the same.
     if (options.headless) engine::SdkClock::SetStepped(true);
+    if (options.clock) scenes::bot::SetWallClock(*options.clock);
 
     const std::string profile =
         options.profile.empty() ? engine::Paths::UserDataDir() + "/profile.db" : options.profile;

@@ -9,6 +9,7 @@
 #include "menu/SettingsToggles.h"
 #include "menu/SoundController.h"
 #include "menu/UICharacters.h"
+#include "meta/DailyReward.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/object/GameObject.h"
@@ -112,9 +113,7 @@ engine::Routine UIScreenHandler::StartSequence() {
     SetMode();
     co_await engine::WaitForSeconds(startDelay);
     SetScreen(ScreenType::Main);
-    // The daily popup and the ad placements have their places here; while they are empty
-    // there is nothing to show.
-    if (auto* claim = rewardClaim.get()) claim->SetActive(true);
+    if (auto* claim = rewardClaim.get()) claim->Show();
     if (auto* b = blocker.get()) b->SetActive(false);
     if (auto* banner = bannerAdsCaller.get()) banner->SetActive(true);
     const Controller* game = Controller::Instance;

@@ -30,6 +30,10 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
+namespace HX::Reward {
+class DailyRewardClaim;
+}
+
 namespace HX::UI {
 
 class SettingsToggles;
@@ -64,11 +68,11 @@ class UIScreenHandler : public engine::Component {
     engine::Ref<engine::ui::Text> cashText, goldText, rankText, xpsText;
     engine::Ref<engine::ui::Image> energyProgress;  // under an animator that plays "Use"
     engine::Ref<engine::ui::Image> xpsProgress;
-    engine::Ref<engine::GameObject> blocker;      // full-screen input blocker
-    engine::Ref<engine::GameObject> rewardClaim;  // the daily popup's place; skipped while empty
-    engine::Ref<DialogBox> GetDialogBox;          // the general notice box (Controller::ShowDialog)
-    engine::Ref<DialogBox> NotEnoughCash;         // the weapon shop's low-cash box
-    engine::Ref<SettingsToggles> settings;        // the settings screen's three toggles
+    engine::Ref<engine::GameObject> blocker;            // full-screen input blocker
+    engine::Ref<Reward::DailyRewardClaim> rewardClaim;  // the daily popup, shown when a reward is due
+    engine::Ref<DialogBox> GetDialogBox;                // the general notice box (Controller::ShowDialog)
+    engine::Ref<DialogBox> NotEnoughCash;               // the weapon shop's low-cash box
+    engine::Ref<SettingsToggles> settings;              // the settings screen's three toggles
     ScreenType prevScreen = ScreenType::Exit;
     ScreenType currentScreen = ScreenType::Exit;  // Exit at creation, so that the first Main acts
     engine::AudioClipPtr clip;                    // elementSound of the current screen

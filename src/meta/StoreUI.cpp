@@ -4,7 +4,7 @@
 
 #include "core/Controller.h"
 #include "menu/SoundController.h"
-#include "menu/UIScreenHandler.h"
+#include "meta/RewardGrants.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/text/Log.h"
@@ -67,27 +67,6 @@ const VideoPackTexts* TextsFor(PackType type) {
         default:
             return nullptr;
     }
-}
-
-// Balances go through the menu (which refreshes its top bar), or straight to the profile when
-// the menu is gone.
-void AddCash(Controller& game, int value) {
-    if (auto* menu = UI::UIScreenHandler::Instance)
-        menu->AddCash(value);
-    else
-        game.SetCash(game.Cash() + value);
-}
-void AddGold(Controller& game, int value) {
-    if (auto* menu = UI::UIScreenHandler::Instance)
-        menu->AddGold(value);
-    else
-        game.SetGold(game.Gold() + value);
-}
-void AddEnergy(Controller& game, int value) {
-    if (auto* menu = UI::UIScreenHandler::Instance)
-        menu->AddEnergy(value);
-    else
-        game.SetEnergy(game.Energy() + value);
 }
 
 void Grant(Controller& game, const Pack& pack) {

@@ -12,6 +12,7 @@
 #include "menu/UICard.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DailogBox.h"
+#include "meta/DailyReward.h"
 #include "meta/DialogBox.h"
 #include "meta/GameBox.h"
 #include "platform/anim/AnimationClip.h"
@@ -40,6 +41,7 @@
 #include "scenes/menu/MenuPictures.h"
 #include "scenes/prefabs/AchievementPanels.h"
 #include "scenes/prefabs/AdPlacements.h"
+#include "scenes/prefabs/DailyPopup.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/StoreScreen.h"
@@ -652,10 +654,10 @@ void BuildMenu(engine::SceneBuild&) {
     AddExit(*menu, screens);
     AddTopBar(*menu, root);
     AddLoading(*menu, root);
-    // Places of the panels other parts of the game fill: the daily popup, the ad placements. The ads,
-    // the notices and the blocker have a canvas of their own over the menu's, so that they also
-    // cover the weapon shop's rifle, which stands between the two.
-    ui::CreateStretched("DailyReward", root)->gameObject()->SetActive(false);
+    // The daily popup over the screens. The ads, the notices and the blocker have a canvas of their
+    // own over the menu's, so that they also cover the weapon shop's rifle, which stands between
+    // the two.
+    menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
     menu->InterstetialAd = AddInterstitialPlacement(over->transform(), Ads().menuForceAd)->gameObject();

@@ -52,7 +52,8 @@ TEST(CommandLineTest, DebugLinesReachTheTerminalOnlyWithVerbose) {
 
 TEST(CommandLineTest, BadCommandLinesGetUsageAndStatusTwo) {
     for (const char* args :
-         {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0"}) {
+         {"--bogus", "--frames", "--frames -3", "--level 1", "--quality 7", "--window 10x10", "--fps 0",
+          "--clock 2026-12-24T23:00:00", "--clock 2026-02-30T01:00:00.0000000+01:00"}) {
         const RunResult run = Exec(std::string("--headless ") + args);
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_NE(run.output.find("usage: stagmire"), std::string::npos) << args << ": " << run.output;

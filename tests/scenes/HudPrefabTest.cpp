@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/ControllerFixture.h"
 #include "menu/SliderDrag.h"
@@ -17,6 +18,7 @@
 #include "mission/LevelManager.h"
 #include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
+#include "mission/Timer.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
@@ -26,6 +28,7 @@
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -36,6 +39,7 @@
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
+#include "scenes/prefabs/Hud.h"
 
 namespace scenes {
 namespace {
@@ -259,6 +263,123 @@ INSTANTIATE_TEST_SUITE_P(Hud, HudResultsTest,
                                                       "The target got away", "3 shots, 2 hits"},
                                            ResultCase{"Attacked", false, HX::EndReason::Attacked,
                                                       "You were attacked", "3 shots, 2 hits"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The HUD on windows of every shape a player may have: 4:3, 16:9, a 19.5:9 phone and 32:10. The
+// scope's lens stays round with black all round it, every control and readout lies on the screen
+// below the banner's band and clear of every other, and the intro and results fit whole.
+struct WindowCase {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HudLayoutTest : public HudPrefabTest, public ::testing::WithParamInterface<WindowCase> {
+  protected:
+    struct Box {
+        std::string name;
+        engine::ui::Rect rect;  // screen pixels
+    };
+    // A part by its path under the canvas, shown, and its rectangle once laid out.
+    engine::ui::RectTransform* Part(const std::string& path) const {
+        engine::Transform* t = ui->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        if (!t) return nullptr;
+        t->gameObject()->SetActive(true);
+        return t->gameObject()->GetComponent<engine::ui::RectTransform>();
+    }
+    static engine::ui::Rect OnScreen(const engine::ui::RectTransform* rect) {
+        engine::Vec3 c[4];
+        rect->GetWorldCorners(c);
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    static bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    // Each box inside the screen, below `topGap` pixels, and clear of the others.
+    static void ExpectLaidOut(const std::vector<Box>& boxes, float topGap) {
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const engine::ui::Rect& r = boxes[i].rect;
+            EXPECT_GT(r.width, 0.0f) << boxes[i].name;
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f)
+                << boxes[i].name << " leaves the screen";
+            EXPECT_LE(r.y + r.height, h - topGap + 0.5f) << boxes[i].name << " reaches into the top band";
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(Overlap(r, boxes[j].rect)) << boxes[i].name << " overlaps " << boxes[j].name;
+        }
+    }
+    std::vector<Box> Boxes(std::initializer_list<const char*> paths) const {
+        std::vector<Box> boxes;
+        for (const char* path : paths)
+            if (Part(path)) boxes.push_back({path, {}});
+        Run(1);
+        for (Box& box : boxes) box.rect = OnScreen(Part(box.name));
+        return boxes;
+    }
+};
+
+TEST_P(HudLayoutTest, LensStaysRoundAndNothingCoversAnything) {
+    const WindowCase c = GetParam();
+    engine::Screen::SetSize(c.width, c.height);
+    ui->SetScreen(Name::HUD);
+    ui->SetScope(0, true);
+    Run(2);
+    const float band = kHuntBannerBand * engine::ui::Canvas::Of(*ui)->scaleFactor();
+
+    // The lens: round, as large as the window allows, centred on the line of sight; the tube's
+    // black reaches every edge around it.
+    const std::string scope = "HUDScreen/Scopes/Scope0/Lens";
+    const engine::ui::Rect lens = OnScreen(Part(scope));
+    const float side = static_cast<float>(std::min(c.width, c.height));
+    EXPECT_NEAR(lens.width, side, 1.0f);
+    EXPECT_NEAR(lens.height, side, 1.0f);
+    EXPECT_NEAR(lens.center().x, c.width * 0.5f, 1.0f);
+    EXPECT_NEAR(lens.center().y, c.height * 0.5f, 1.0f);
+    const engine::ui::Rect left = OnScreen(Part(scope + "/Left")), right = OnScreen(Part(scope + "/Right"));
+    const engine::ui::Rect top = OnScreen(Part(scope + "/Top")), bottom = OnScreen(Part(scope + "/Bottom"));
+    EXPECT_LE(left.x, 0.0f);
+    EXPECT_NEAR(left.x + left.width, lens.x, 1.0f);
+    EXPECT_GE(right.x + right.width, static_cast<float>(c.width));
+    EXPECT_NEAR(right.x, lens.x + lens.width, 1.0f);
+    EXPECT_GE(top.y + top.height, static_cast<float>(c.height));
+    EXPECT_LE(bottom.y, 0.0f);
+
+    // The hunt's controls and readouts, with the aim ring, the thermal gauge, the hit marker and
+    // the clock (in its place) shown.
+    Part("Clock/ClockPanel")->SetAnchoredPosition(Named("Clock")->GetComponent<HX::Timer>()->targetPosition);
+    ExpectLaidOut(
+        Boxes({"Clock/ClockPanel", "HUDScreen/Pause", "HUDScreen/LevelBox", "HUDScreen/MissionBox",
+               "HUDScreen/TargetBox", "HUDScreen/HitMarker", "HUDScreen/Crosshair", "HUDScreen/Fire",
+               "HUDScreen/Aim/Highlight", "HUDScreen/Thermal/ThermalGauge", "HUDScreen/Reload",
+               "HUDScreen/ZoomDial", "HUDScreen/Ammo", "HUDScreen/Left", "HUDScreen/Right"}),
+        band);
+    // The lessons' banner and hints come and go over the view, but stay on the screen too.
+    for (const char* hint : {"HUDScreen/TutorialStart", "HUDScreen/LookEffect", "HUDScreen/FireEffect",
+                             "HUDScreen/ZoomDialEffect", "HUDScreen/AimEffect", "HUDScreen/ThermalEffect"})
+        ExpectLaidOut(Boxes({hint}), band);
+
+    // The intro: the briefing, the thermal hint and play between the cinema bars.
+    ui->SetScreen(Name::Start);
+    ExpectLaidOut(Boxes({"StartScreen/BarTop", "StartScreen/Briefing", "StartScreen/ThermalHint",
+                         "StartScreen/Play", "StartScreen/BarBottom"}),
+                  0.0f);
+    // The results with the rank badge, and the pause window, whole.
+    ui->SetScreen(Name::End);
+    ExpectLaidOut(Boxes({"EndScreen/Results", "EndScreen/RankBadge"}), 0.0f);
+    ui->SetScreen(Name::Paused);
+    ExpectLaidOut(Boxes({"PausedScreen/Window"}), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
+                         ::testing::Values(WindowCase{"w800x600", 800, 600},
+                                           WindowCase{"w1024x768", 1024, 768},
+                                           WindowCase{"w1280x720", 1280, 720},
+                                           WindowCase{"w2340x1080", 2340, 1080},
+                                           WindowCase{"w1280x400", 1280, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The mouse wheel zooms: up in, down out, in the scope or out of it (the scope then opens there).

@@ -76,4 +76,10 @@ class MenuFixture : public ::testing::Test {
         return *Menu::Instance;
     }
     static HX::Controller& Game() { return *HX::Controller::Instance; }
+    // A click on the button at `path`, as a tap would give (nothing when it is not clickable).
+    static void PressAt(const std::string& path) {
+        engine::GameObject* o = engine::GameObject::FindPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<engine::ui::Button>()->Press();
+    }
 };

@@ -32,7 +32,10 @@ TEST(ScriptParserTest, EveryCommandWithItsArguments) {
         "video no\n"
         "profile StagmireCash StagmireGold\n"
         "profile\n"
-        "screenshot /tmp/x.png\n";
+        "screenshot /tmp/x.png\n"
+        "clock +1d\n"
+        "clock +3h\n"
+        "clock 2027-01-01T01:00:00.0000000+01:00\n";
     Script s;
     std::string error;
     ASSERT_TRUE(ParseScript(text, "t.txt", s, error)) << error;
@@ -40,7 +43,8 @@ TEST(ScriptParserTest, EveryCommandWithItsArguments) {
                           Kind::Hold,          Kind::WaitFrames, Kind::WaitSeconds,  Kind::ExpectScreen,
                           Kind::ExpectScene,   Kind::ExpectText, Kind::ExpectActive, Kind::ExpectInactive,
                           Kind::ExpectBlocked, Kind::Timeout,    Kind::Hunt,         Kind::Video,
-                          Kind::Profile,       Kind::Profile,    Kind::Screenshot};
+                          Kind::Profile,       Kind::Profile,    Kind::Screenshot,   Kind::Clock,
+                          Kind::Clock,         Kind::Clock};
     ASSERT_EQ(s.commands.size(), std::size(kinds));
     for (size_t i = 0; i < s.commands.size(); ++i) EXPECT_EQ(s.commands[i].kind, kinds[i]) << i;
     EXPECT_EQ(s.commands[0].target, "StagmireCash");
@@ -55,6 +59,10 @@ TEST(ScriptParserTest, EveryCommandWithItsArguments) {
     EXPECT_FALSE(s.commands[15].yes);
     EXPECT_EQ(s.commands[16].keys, (std::vector<std::string>{"StagmireCash", "StagmireGold"}));
     EXPECT_TRUE(s.commands[17].keys.empty());
+    EXPECT_EQ(s.commands[19].clockTicks, 24 * 3600 * 10'000'000LL);
+    EXPECT_EQ(s.commands[20].clockTicks, 3 * 3600 * 10'000'000LL);
+    EXPECT_TRUE(s.commands[21].clockSet);
+    EXPECT_EQ(s.commands[21].text, "2027-01-01T01:00:00.0000000+01:00");
 }
 
 TEST(ScriptParserTest, BadLinesAreNamedWithFileAndLine) {
@@ -77,6 +85,12 @@ TEST(ScriptParserTest, BadLinesAreNamedWithFileAndLine) {
         {"video maybe", "s.txt:1: usage: video yes|no"},
         {"timeout 0", "s.txt:1: timeout: '0' is not a number of seconds above 0 and up to 3600"},
         {"set StagmireCash lots", "s.txt:1: set: VALUE is a whole number, not 'lots'"},
+        {"clock tomorrow",
+         "s.txt:1: clock: 'tomorrow' is neither +Nd / +Nh (N from 0 to 3660) nor a round-trip time such as "
+         "2026-12-24T23:00:00.0000000+01:00"},
+        {"clock +1w",
+         "s.txt:1: clock: '+1w' is neither +Nd / +Nh (N from 0 to 3660) nor a round-trip time such as "
+         "2026-12-24T23:00:00.0000000+01:00"},
         {"wait 1\nset StagmireCash 5",
          "s.txt:2: set: only at the top of the script, before the game's first frame"},
     };

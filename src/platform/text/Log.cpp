@@ -99,4 +99,10 @@ void Log::SetConsoleLevel(LogLevel level) {
     s.consoleLevel = level;
 }
 
+LogLevel Log::ConsoleLevel() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.consoleLevel;
+}
+
 }  // namespace engine

@@ -27,6 +27,7 @@ class Log {
     // Lines below this level are not written to stderr (the file and the sink get every line).
     // Warning unless changed.
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
 };
 
 }  // namespace engine

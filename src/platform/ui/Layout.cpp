@@ -268,6 +268,13 @@ namespace {
 void Visit(RectTransform& rt, Axis axis) {
     GameObject* go = rt.gameObject();
     if (!go->activeInHierarchy()) return;
+    if (const auto* keep = go->GetComponent<AspectRatioFitter>();
+        keep && keep->enabled() && keep->aspectRatio > 0.0f && axis == Axis::Horizontal) {
+        const Vec2 room = rt.parentRect().size();
+        const float width = std::min(room.x, room.y * keep->aspectRatio);
+        rt.SetAnchors(Vec2(0.5f), Vec2(0.5f));
+        rt.SetSizeDelta({width, width / keep->aspectRatio});
+    }
     if (const auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
         const auto mode = axis == Axis::Horizontal ? fitter->horizontalFit : fitter->verticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained)

@@ -104,6 +104,13 @@ class ContentSizeFitter final : public Component {
     FitMode verticalFit = FitMode::Unconstrained;
 };
 
+// Keeps its RectTransform at one aspect ratio, as large as fits inside the parent's rectangle and
+// centred in it; it sets the element's anchors and size itself (a round scope lens on any window).
+class AspectRatioFitter final : public Component {
+  public:
+    float aspectRatio = 1.0f;  // width / height [> 0]
+};
+
 // Layout sizes of an element: its layout group, else its graphics, overridden by a
 // LayoutElement. which: 0 min, 1 preferred, 2 flexible.
 float LayoutSize(const RectTransform& element, Axis axis, int which);

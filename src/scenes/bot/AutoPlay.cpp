@@ -11,6 +11,7 @@
 #include "core/Controller.h"
 #include "menu/SliderDrag.h"
 #include "menu/UIScreenHandler.h"
+#include "meta/DailyReward.h"
 #include "mission/AI.h"
 #include "mission/BodyComponent.h"
 #include "mission/GameController.h"
@@ -315,6 +316,16 @@ void AutoPlay::Menu() {
     const HX::UI::UIScreenHandler* menu = HX::UI::UIScreenHandler::Instance;
     const HX::Controller* game = HX::Controller::Instance;
     if (!menu || !game || menu->launching()) return;
+    // The day's reward first, as a player takes it; then the popup is closed.
+    if (const HX::Reward::DailyRewardClaim* popup = menu->rewardClaim.get();
+        popup && popup->gameObject()->activeInHierarchy()) {
+        auto* claim = popup->gameObject()->GetComponentInChildren<engine::ui::Button>();
+        if (claim && claim->interactable)
+            Tap(*claim);
+        else if (engine::Transform* close = popup->transform()->Find("Window/Close"))
+            if (auto* button = close->gameObject()->GetComponent<engine::ui::Button>()) Tap(*button);
+        return;
+    }
     std::string name;
     switch (menu->currentScreen) {
         case Screen::Main:

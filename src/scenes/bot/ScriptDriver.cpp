@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/bot/AutoPlay.h"
+#include "scenes/bot/WallClock.h"
 
 namespace scenes::bot {
 std::string PathOf(const engine::GameObject& object);
@@ -343,6 +344,15 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
                     std::printf("profile %s=%s\n", key.c_str(), ProfileValue(key).c_str());
             }
             std::fflush(stdout);
+            break;
+        case Kind::Clock:
+            if (c.clockSet) {
+                engine::DateTime at;
+                engine::DateTime::ParseRoundTrip(c.text, at);  // checked by the parser
+                SetWallClock(at);
+            } else {
+                ShiftWallClock(engine::TimeSpan(c.clockTicks));
+            }
             break;
         case Kind::Screenshot: {
             std::string error;

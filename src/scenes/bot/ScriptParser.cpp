@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/DateTime.h"
+
 namespace scenes::bot {
 namespace {
 
@@ -175,6 +177,24 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
             c.kind = Kind::Set;
             c.target = w[1];
             if (!Int(w[2], c.value)) return fail("set: VALUE is a whole number, not '" + w[2] + "'");
+        } else if (verb == "clock") {
+            if (!arity(2, 2, "clock +Nd | +Nh | TIME")) return fail(problem);
+            c.kind = Kind::Clock;
+            const std::string& a = w[1];
+            int count = 0;
+            engine::DateTime at;
+            if (a.size() >= 3 && a[0] == '+' && (a.back() == 'd' || a.back() == 'h') &&
+                Int(a.substr(1, a.size() - 2), count) && count >= 0 && count <= 3660) {
+                c.clockTicks = count * (a.back() == 'd' ? engine::TimeSpan::TicksPerDay
+                                                        : engine::TimeSpan::TicksPerHour);
+            } else if (engine::DateTime::ParseRoundTrip(a, at)) {
+                c.clockSet = true;
+                c.text = a;
+            } else {
+                return fail("clock: '" + a +
+                            "' is neither +Nd / +Nh (N from 0 to 3660) nor a round-trip time such as "
+                            "2026-12-24T23:00:00.0000000+01:00");
+            }
         } else if (verb == "screenshot") {
             if (!arity(2, 2, "screenshot FILE")) return fail(problem);
             c.kind = Kind::Screenshot;

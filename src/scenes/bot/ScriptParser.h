@@ -15,8 +15,10 @@
 //                               an ad manager, checked against the ad network's stand-in with one
 //   profile [KEY...]            prints "profile KEY=VALUE" lines (every key without names)
 //   set KEY VALUE               an int in the profile; only at the top, before any other command
+//   clock +Nd | +Nh | TIME      the wall clock moved on by N days or hours, or set to a round-trip TIME
 //   screenshot FILE             a PNG of the frame (not headless)
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ struct ScriptCommand {
         Profile,
         Set,
         Screenshot,
+        Clock,
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;                   // 1-based line of the file
@@ -52,6 +55,8 @@ struct ScriptCommand {
     double seconds = 0.0;           // wait, hold, timeout
     int value = 0;                  // set
     bool yes = false;               // video
+    int64_t clockTicks = 0;         // clock +N: the span in 100 ns ticks
+    bool clockSet = false;          // clock TIME: `text` holds the time
 };
 
 struct Script {

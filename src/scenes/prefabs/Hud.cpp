@@ -2,6 +2,7 @@
 #include "scenes/AdsContent.h"
 #include "scenes/prefabs/AdPlacements.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,29 @@ void OnClick(ui::Button* button, T* target, void (T::*handler)()) {
     });
 }
 
+// Shrinks a group of panels laid out for the 1920x1080 canvas evenly about the screen's centre,
+// so that they fit a shorter or narrower window whole (the canvas has fewer units on those). Each
+// panel of the group carries one, with the room the whole group takes at full size.
+class FitOnScreen final : public engine::Component {
+  public:
+    Vec2 room{1840.0f, 900.0f};  // canvas units the group takes at full size
+    Vec2 home{0.0f};             // the panel's place at full size, from the screen's centre
+
+    void LateUpdate() override {
+        const ui::Canvas* canvas = ui::Canvas::Of(*this);
+        auto* rect = gameObject()->GetComponent<ui::RectTransform>();
+        if (!canvas || !rect) return;
+        const Vec2 have = canvas->size();
+        const float scale = std::min({1.0f, have.x / room.x, have.y / room.y});
+        transform()->SetLocalScale({scale, scale, 1.0f});
+        rect->SetAnchoredPosition(home * scale);
+    }
+};
+
+void FitGroupOnScreen(ui::RectTransform* panel) {
+    panel->gameObject()->AddComponent<FitOnScreen>()->home = panel->anchoredPosition();
+}
+
 void Letterbox(ui::RectTransform* screen, float alpha) {
     for (float y : {0.0f, 1.0f}) {
         ui::Image* bar =
@@ -177,6 +201,27 @@ ui::Text* FittedLabel(const std::string& name, ui::RectTransform* parent, const 
     fitter->horizontalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
     fitter->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
     return label;
+}
+
+// Black all round `lens`, out past any screen edge: the inside of the scope's tube.
+void Surround(ui::RectTransform* lens) {
+    constexpr float far = 4000.0f;
+    struct Side {
+        const char* name;
+        Vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+    };
+    const Side sides[] = {
+        {"Left", {0, 0}, {0, 1}, {-far, -far}, {0, far}},
+        {"Right", {1, 0}, {1, 1}, {0, -far}, {far, far}},
+        {"Top", {0, 1}, {1, 1}, {0, 0}, {0, far}},
+        {"Bottom", {0, 0}, {1, 0}, {0, -far}, {0, 0}},
+    };
+    for (const Side& side : sides) {
+        ui::Image* bar = ui::CreateImage(side.name, lens, nullptr, Color::Black(), {});
+        bar->rectTransform()->SetAnchors(side.anchorMin, side.anchorMax);
+        bar->rectTransform()->SetOffsetMin(side.offsetMin);
+        bar->rectTransform()->SetOffsetMax(side.offsetMax);
+    }
 }
 
 // ---- Screens ----
@@ -228,9 +273,10 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     parts.xp = reward("XpReward", icons::Rank(), 420, "EXPERIENCE");
 
     ui::RectTransform* hintBox =
-        // Under the briefing, not over it: a long title runs to the briefing's right edge.
+        // Beside the briefing, not over it (a long title runs to the briefing's right edge), and
+        // not under it: a 32:10 window has no room there. It fits a 4:3 window's width.
         ui::CreateImage("ThermalHint", screen, ui::UiSprites::Panel(), Color(0.55f, 0.18f, 0.04f, 0.85f),
-                        {.anchor = {0.0f, 1.0f}, .position = {370, -780}, .size = {620, 120}})
+                        {.anchor = {0.0f, 1.0f}, .position = {1320, -200}, .size = {580, 120}})
             ->rectTransform();
     ui::CreateImage("Icon", hintBox, hud::ThermalIcon(), kInk,
                     {.anchor = {0.0f, 0.5f}, .position = {70, 0}, .size = {80, 80}});
@@ -284,9 +330,9 @@ engine::GameObject* RingOver(const char* name, ui::RectTransform* screen, const 
 void BuildTutorialOverlay(ui::RectTransform* screen, TutorialParts& t) {
     auto rect = [](const engine::Ref<engine::GameObject>& go) { return ui::RectTransform::Of(go.get()); };
     t.aimRing = RingOver("AimEffect", screen, rect(t.aim), 230);
-    t.fireRing = RingOver("FireEffect", screen, rect(t.fire), 310);
-    t.thermalRing = RingOver("ThermalEffect", screen, rect(t.thermal), 200);
-    t.dialRing = RingOver("ZoomDialEffect", screen, rect(t.dial->gameObject()), 210, {0, 10});
+    t.fireRing = RingOver("FireEffect", screen, rect(t.fire), 285);
+    t.thermalRing = RingOver("ThermalEffect", screen, rect(t.thermal), 185);
+    t.dialRing = RingOver("ZoomDialEffect", screen, rect(t.dial->gameObject()), 190, {0, 5});
 
     // The drag hint: a fingertip sliding to and fro under the crosshair.
     ui::RectTransform* hint =
@@ -301,12 +347,13 @@ void BuildTutorialOverlay(ui::RectTransform* screen, TutorialParts& t) {
     hint->gameObject()->SetActive(false);
     t.lookHint = hint->gameObject();
 
+    // Just under the crosshair: the top of a short window holds the banner's band and the clock.
     ui::RectTransform* banner =
         ui::CreateImage("TutorialStart", screen, ui::UiSprites::Panel(), Color(0.03f, 0.05f, 0.04f, 0.85f),
-                        {.anchor = {0.5f, 1.0f}, .position = {0, -190}, .size = {760, 100}})
+                        {.position = {0, -95}, .size = {720, 80}})
             ->rectTransform();
     ui::CreateText("Caption", banner, "HUNTER TRAINING: FOLLOW THE RINGS",
-                   {.fontSize = 38, .color = kGold, .bold = true}, {.size = {740, 80}});
+                   {.fontSize = 36, .color = kGold, .bold = true}, {.size = {700, 70}});
     auto* fade = banner->gameObject()->AddComponent<HX::TutorialEffect>();
     fade->kind = HX::TutorialEffect::Kind::Banner;
     banner->gameObject()->SetActive(false);
@@ -323,16 +370,12 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     ui::RectTransform* scopes = ui::CreateStretched("Scopes", screen);
     for (int i = 0; i < hud::kScopeStyles; ++i) {
         ui::RectTransform* scope = ui::CreateStretched("Scope" + std::to_string(i), scopes);
+        // The lens stays round on any window: as tall as the screen, or as wide where that is
+        // less, with the tube's black around it.
         ui::Image* lens = ui::CreateImage("Lens", scope, nullptr, Color::White(), {.size = {1080, 1080}});
         lens->gameObject()->AddComponent<LensOnShow>()->style = i;
-        lens->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-        lens->rectTransform()->SetSizeDelta({1080.0f, 0.0f});
-        for (float side : {0.0f, 1.0f}) {
-            ui::Image* bar = Fill(side > 0 ? "Right" : "Left", scope, Color::Black());
-            bar->rectTransform()->SetAnchors({side * 0.5f, 0.0f}, {0.5f + side * 0.5f, 1.0f});
-            bar->rectTransform()->SetOffsetMin({side > 0 ? 539.0f : 0.0f, 0.0f});
-            bar->rectTransform()->SetOffsetMax({side > 0 ? 0.0f : -539.0f, 0.0f});
-        }
+        lens->gameObject()->AddComponent<ui::AspectRatioFitter>();
+        Surround(lens->rectTransform());
         scope->gameObject()->SetActive(false);
         gameUI.scopes.push_back(scope->gameObject());
     }
@@ -340,10 +383,11 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
         ui::CreateImage("Crosshair", screen, icons::Crosshair(), Color::White(), {.size = {84, 84}})
             ->gameObject();
 
-    // The aimed animal, left of the lens where the tube is black.
-    ui::RectTransform* target = ui::CreateImage("TargetBox", screen, ui::UiSprites::Panel(), kPanel,
-                                                {.position = {-745, 20}, .size = {400, 130}})
-                                    ->rectTransform();
+    // The aimed animal, at the foot of the lens: the one place that every window has room for it.
+    ui::RectTransform* target =
+        ui::CreateImage("TargetBox", screen, ui::UiSprites::Panel(), kPanel,
+                        {.anchor = {0.5f, 0.0f}, .position = {0, 100}, .size = {400, 120}})
+            ->rectTransform();
     gameUI.enemyName = ui::CreateText("EnemyName", target, "", {.fontSize = 42, .color = kInk, .bold = true},
                                       {.position = {0, 24}, .size = {380, 56}});
     gameUI.enemyDistance = ui::CreateText("EnemyDistance", target, "", {.fontSize = 36, .color = kGold},
@@ -351,17 +395,19 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
 
     ui::RectTransform* marker =
         ui::CreateImage("HitMarker", screen, ui::UiSprites::Panel(), Color(0, 0, 0, 0.55f),
-                        {.position = {0, 230}, .size = {560, 100}})
+                        {.position = {0, -185}, .size = {520, 90}})
             ->rectTransform();
     gameUI.hitShotObject = marker->gameObject();
-    gameUI.hitShot = ui::CreateText("HitText", marker, "", {.fontSize = 58, .color = kBlood, .bold = true},
-                                    {.size = {540, 90}});
+    gameUI.hitShot = ui::CreateText("HitText", marker, "", {.fontSize = 54, .color = kBlood, .bold = true},
+                                    {.size = {500, 80}});
     marker->gameObject()->SetActive(false);
 
-    // Top left: pause, level, and the mission box (title and kill count, briefing under it).
+    // Top left, under the banner's band: pause, level, and the mission box (title and kill count,
+    // briefing under it).
     ui::Image* pause =
         ui::CreateImage("Pause", screen, ui::UiSprites::Disc(), kControl,
-                        {.anchor = {0.0f, 1.0f}, .position = {85, -85}, .size = {110, 110}}, ui::Taps::Catch);
+                        {.anchor = {0.0f, 1.0f}, .position = {80, -kHuntBannerBand - 60}, .size = {100, 100}},
+                        ui::Taps::Catch);
     ui::CreateImage("Icon", pause->rectTransform(), ui::UiSprites::Pause(), kInk, {.size = {56, 56}});
     parts.pause = pause->gameObject()->AddComponent<ui::Button>();
     parts.tutorial.pause = pause->gameObject();
@@ -369,15 +415,16 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     // On a backdrop of its own: snow behind a bare label leaves it unreadable.
     ui::RectTransform* levelBox =
         ui::CreateImage("LevelBox", screen, ui::UiSprites::Panel(), kPanel,
-                        {.anchor = {0.0f, 1.0f}, .position = {300, -85}, .size = {250, 80}})
+                        {.anchor = {0.0f, 1.0f}, .position = {285, -kHuntBannerBand - 60}, .size = {250, 80}})
             ->rectTransform();
     gameUI.LevelNo = ui::CreateText("LevelNo", levelBox, "LEVEL :1",
                                     {.fontSize = 40, .color = kInk, .bold = true}, {.size = {240, 60}});
     // The mission box has fixed places: its texts arrive when the intro's typing ends, which may
     // be after the hunt began.
     ui::RectTransform* box =
-        ui::CreateImage("MissionBox", screen, ui::UiSprites::Panel(), kPanel,
-                        {.anchor = {0.0f, 1.0f}, .position = {30, -150}, .size = {640, 236}})
+        ui::CreateImage(
+            "MissionBox", screen, ui::UiSprites::Panel(), kPanel,
+            {.anchor = {0.0f, 1.0f}, .position = {30, -kHuntBannerBand - 125}, .size = {640, 236}})
             ->rectTransform();
     box->SetPivot({0.0f, 1.0f});
     auto topLeft = [&](ui::Text* label) {
@@ -406,11 +453,11 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     // Right thumb: fire, aim, thermal with its gauge, reload, the zoom dial and the ammunition.
     parts.tutorial.fire =
         HoldControl("Fire", screen, hud::FireIcon(), Color(0.82f, 0.25f, 0.14f, 0.78f),
-                    {.anchor = {1.0f, 0.0f}, .position = {-200, 220}, .size = {250, 250}}, "Fire1")
+                    {.anchor = {1.0f, 0.0f}, .position = {-175, 200}, .size = {230, 230}}, "Fire1")
             ->gameObject();
     ui::Image* aim =
         RoundControl("Aim", screen, hud::AimIcon(), kControl,
-                     {.anchor = {1.0f, 0.0f}, .position = {-480, 140}, .size = {180, 180}}, true);
+                     {.anchor = {1.0f, 0.0f}, .position = {-450, 120}, .size = {170, 170}}, true);
     gameUI.aimButton = aim->gameObject();
     parts.tutorial.aim = aim->gameObject();
     // The scope stays up until tapped again (or a charge knocks it away: GameplayUI::CancelAim).
@@ -425,9 +472,9 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
         });
     ui::Image* thermal =
         HoldControl("Thermal", screen, hud::ThermalIcon(), kControl,
-                    {.anchor = {1.0f, 0.0f}, .position = {-470, 390}, .size = {130, 130}}, "Thermal");
+                    {.anchor = {1.0f, 0.0f}, .position = {-450, 320}, .size = {120, 120}}, "Thermal");
     ui::Image* gauge = ui::CreateImage("ThermalGauge", thermal->rectTransform(), ui::UiSprites::Ring(), kHeat,
-                                       {.size = {176, 176}});
+                                       {.size = {162, 162}});
     gauge->type = ui::Image::Type::Filled;
     gauge->fillMethod = ui::Image::FillMethod::Radial360;
     gauge->fillOrigin = ui::Image::kRadialTop;
@@ -435,20 +482,20 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     gameUI.thermalSelector = gauge;
     parts.tutorial.thermal = thermal->gameObject();
     HoldControl("Reload", screen, hud::ReloadIcon(), kControl,
-                {.anchor = {1.0f, 0.0f}, .position = {-300, 470}, .size = {120, 120}}, "Reload");
+                {.anchor = {1.0f, 0.0f}, .position = {-300, 450}, .size = {110, 110}}, "Reload");
 
+    // Over the fire button: below the banner's band even on the shortest window.
+    const ui::Place dialPlace{.anchor = {1.0f, 0.0f}, .position = {-110, 465}, .size = {180, 270}};
     ui::RectTransform* dialStrip =
-        ui::CreateImage("ZoomDial", screen, ui::UiSprites::Panel(), kControl,
-                        {.anchor = {1.0f, 0.5f}, .position = {-115, 170}, .size = {190, 420}},
-                        ui::Taps::Catch)
+        ui::CreateImage("ZoomDial", screen, ui::UiSprites::Panel(), kControl, dialPlace, ui::Taps::Catch)
             ->rectTransform();
     ui::CreateText("Caption", dialStrip, "ZOOM", {.fontSize = 28, .color = kInk, .bold = true},
-                   {.anchor = {0.5f, 1.0f}, .position = {0, -36}, .size = {170, 40}});
+                   {.anchor = {0.5f, 1.0f}, .position = {0, -28}, .size = {170, 40}});
     ui::Image* dialPicture =
-        ui::CreateImage("Dial", dialStrip, hud::ZoomDial(), kInk, {.position = {0, 10}, .size = {170, 170}});
+        ui::CreateImage("Dial", dialStrip, hud::ZoomDial(), kInk, {.position = {0, 5}, .size = {150, 150}});
     ui::Text* zoomText =
-        ui::CreateText("Magnification", dialStrip, "12.00", {.fontSize = 40, .color = kGold, .bold = true},
-                       {.anchor = {0.5f, 0.0f}, .position = {0, 60}, .size = {170, 50}});
+        ui::CreateText("Magnification", dialStrip, "12.00", {.fontSize = 38, .color = kGold, .bold = true},
+                       {.anchor = {0.5f, 0.0f}, .position = {0, 35}, .size = {170, 46}});
     auto* slider = dialStrip->gameObject()->AddComponent<HX::SliderDrag>();
     slider->rotater = dialPicture->transform();
     slider->zoomX = zoomText;
@@ -456,19 +503,18 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     gameUI.zoomButton = dialStrip->gameObject();
     parts.dial = slider;
     parts.tutorial.dial = slider;
-    ui::RectTransform* idleDial =
-        ui::CreateImage("ZoomIdle", screen, ui::UiSprites::Panel(), Color(0.10f, 0.14f, 0.12f, 0.35f),
-                        {.anchor = {1.0f, 0.5f}, .position = {-115, 170}, .size = {190, 420}})
-            ->rectTransform();
+    ui::RectTransform* idleDial = ui::CreateImage("ZoomIdle", screen, ui::UiSprites::Panel(),
+                                                  Color(0.10f, 0.14f, 0.12f, 0.35f), dialPlace)
+                                      ->rectTransform();
     ui::CreateImage("Dial", idleDial, hud::ZoomDial(), Color(1, 1, 1, 0.35f),
-                    {.position = {0, 10}, .size = {170, 170}});
+                    {.position = {0, 5}, .size = {150, 150}});
     ui::CreateText("Caption", idleDial, "AIM TO ZOOM", {.fontSize = 24, .color = Color(1, 1, 1, 0.6f)},
-                   {.anchor = {0.5f, 0.0f}, .position = {0, 60}, .size = {180, 40}});
+                   {.anchor = {0.5f, 0.0f}, .position = {0, 35}, .size = {170, 40}});
     gameUI.unzoomButton = idleDial->gameObject();
 
     ui::RectTransform* ammo =
         ui::CreateImage("Ammo", screen, ui::UiSprites::Bar(), kPanel,
-                        {.anchor = {1.0f, 0.0f}, .position = {-200, 46}, .size = {300, 56}})
+                        {.anchor = {1.0f, 0.0f}, .position = {-190, 40}, .size = {300, 56}})
             ->rectTransform();
     auto* detail = ammo->gameObject()->AddComponent<HX::UIDetail>();
     detail->value = ui::CreateText("Value", ammo, "00 / 00", {.fontSize = 36, .color = kInk, .bold = true},
@@ -480,11 +526,11 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     // Left thumb: the side steps.
     parts.tutorial.left =
         HoldControl("Left", screen, hud::ArrowIcon(false), kControl,
-                    {.anchor = {0.0f, 0.0f}, .position = {160, 210}, .size = {150, 150}}, "Left")
+                    {.anchor = {0.0f, 0.0f}, .position = {150, 170}, .size = {140, 140}}, "Left")
             ->gameObject();
     parts.tutorial.right =
         HoldControl("Right", screen, hud::ArrowIcon(true), kControl,
-                    {.anchor = {0.0f, 0.0f}, .position = {360, 210}, .size = {150, 150}}, "Right")
+                    {.anchor = {0.0f, 0.0f}, .position = {330, 170}, .size = {140, 140}}, "Right")
             ->gameObject();
     BuildTutorialOverlay(screen, parts.tutorial);
     return parts;
@@ -535,6 +581,7 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
         ui::CreateImage("Results", screen, ui::UiSprites::Panel(), Color(0.06f, 0.09f, 0.07f, 0.94f),
                         {.position = {-60, 0}, .size = {1240, 860}})
             ->rectTransform();
+    FitGroupOnScreen(window);  // with the rank badge beside it
     auto* results = window->gameObject()->AddComponent<HX::MissionEnd>();
     results->winObject = Banner(window, "Win", kGold, {"MISSION COMPLETE", "CLEAN KILL", "TROPHY TAKEN"});
     results->loseObject =
@@ -605,6 +652,7 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
         ui::CreateImage("RankBadge", screen, ui::UiSprites::Panel(), Color(0.35f, 0.22f, 0.05f, 0.95f),
                         {.position = {760, 40}, .size = {270, 360}}, ui::Taps::Catch)
             ->rectTransform();
+    FitGroupOnScreen(badge);
     ui::CreateImage("Star", badge, icons::Rank(), Color::White(),
                     {.anchor = {0.5f, 1.0f}, .position = {0, -100}, .size = {150, 150}});
     ui::CreateText("Caption", badge, "RANK UP", {.fontSize = 40, .color = kGold, .bold = true},
@@ -620,13 +668,15 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
     return parts;
 }
 
+constexpr float kClockY = -kHuntBannerBand - 55.0f;  // the clock's centre from the top edge
+
 // The HUD's clock: outside the screens, so it keeps counting under the bullet camera's screen.
 void AddClock(ui::RectTransform* canvas) {
     ui::RectTransform* clock = ui::CreateStretched("Clock", canvas);
     auto* timer = clock->gameObject()->AddComponent<HX::Timer>();
     ui::RectTransform* panel =
         ui::CreateImage("ClockPanel", clock, ui::UiSprites::Panel(), kPanel,
-                        {.anchor = {0.5f, 1.0f}, .position = {0, -60}, .size = {240, 90}})
+                        {.anchor = {0.5f, 1.0f}, .position = {0, kClockY}, .size = {240, 90}})
             ->rectTransform();
     ui::Text* label =
         ui::CreateText("Time", panel, "", {.fontSize = 52, .color = kInk, .bold = true}, {.size = {220, 80}});
@@ -635,7 +685,7 @@ void AddClock(ui::RectTransform* canvas) {
     timer->myRect = panel;
     timer->time = label;
     timer->startPosition = {0.0f, 200.0f};
-    timer->targetPosition = {0.0f, -60.0f};
+    timer->targetPosition = {0.0f, kClockY};
 }
 
 // ---- The player rig of the scene ----

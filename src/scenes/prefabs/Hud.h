@@ -15,6 +15,12 @@ class GameplayUI;
 
 namespace scenes {
 
+// The strip across the top of the hunt screen that none of the hunt's controls or readouts enter:
+// the hunt's banner goes there, at the top. Canvas units down from the top edge, the full width;
+// the tallest adaptive banner of a landscape window is 187 units high. Below it the hunt screen
+// fits every window from 4:3 to 32:10 (805 units high, the shortest).
+constexpr float kHuntBannerBand = 190.0f;
+
 // Builds everything above in the scene being built and wires it to the player rig found among
 // the scene's root objects (view camera, weapon selector); a missing rig leaves those links out.
 HX::GameplayUI* AddMissionHud(engine::Scene& scene);

@@ -164,5 +164,32 @@ TEST_F(LayoutTest, AnchorsPivotAndOffsetsGiveTheRectangle) {
     EXPECT_EQ(panel->anchoredPosition(), Vec2(50, 0));
 }
 
+TEST_F(LayoutTest, AspectRatioFitterKeepsItsShapeInsideAnyParent) {
+    struct Case {
+        Vec2 parent;
+        float ratio;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {{1600, 900}, 1.0f, {900, 900}},  // wide parent: height bounds it
+        {{800, 1200}, 1.0f, {800, 800}},  // tall parent: width bounds it
+        {{1000, 1000}, 2.0f, {1000, 500}},
+        {{3000, 600}, 2.0f, {1200, 600}},
+    };
+    for (const Case& c : cases) {
+        RectTransform* frame = Box("Frame", root, c.parent);
+        RectTransform* lens = Box("Lens", frame, {10, 10});
+        lens->SetAnchors({0, 0}, {1, 0.3f});  // whatever was set, the fitter owns the shape
+        lens->gameObject()->AddComponent<AspectRatioFitter>()->aspectRatio = c.ratio;
+        Frame();
+        const Rect r = InParent(lens);
+        EXPECT_NEAR(r.width, c.expected.x, 1e-3f) << c.parent.x << "x" << c.parent.y;
+        EXPECT_NEAR(r.height, c.expected.y, 1e-3f) << c.parent.x << "x" << c.parent.y;
+        EXPECT_NEAR(r.x + r.width * 0.5f, c.parent.x * 0.5f, 1e-3f);  // centred
+        EXPECT_NEAR(r.y + r.height * 0.5f, c.parent.y * 0.5f, 1e-3f);
+        frame->gameObject()->SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace uitest
