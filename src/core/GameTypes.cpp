@@ -23,18 +23,11 @@ std::string NameOf(const std::array<const char*, N>& names, int32_t value) {
 }  // namespace
 
 std::string CardTypeName(CardType type) {
-    const char* text = IsCardType(static_cast<int>(type)) ? CardTypeText(type) : nullptr;
-    return text ? text : std::to_string(static_cast<int32_t>(type));
+    return EnumName(CardTypeText, type);
 }
 
 bool ParseCardType(std::string_view text, CardType& out) {
-    for (int i = 0; i < kCardTypeCount; ++i) {
-        if (text == CardTypeText(static_cast<CardType>(i))) {
-            out = static_cast<CardType>(i);
-            return true;
-        }
-    }
-    return false;
+    return ParseEnum(CardTypeText, text, out);
 }
 
 std::string WeaponTypeName(WeaponType type) {

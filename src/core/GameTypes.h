@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/EnumText.h"
+
 namespace HX {
 
 // The animal of a card.
@@ -23,7 +25,7 @@ enum class CardType : int32_t {
 };
 
 // The name of each card type as the content files and the models spell it. A member added
-// without a name here makes the compiler (-Wswitch) point at this switch.
+// without a name here makes the compiler (-Wswitch) point at this switch (see core/EnumText.h).
 constexpr const char* CardTypeText(CardType type) {
     switch (type) {
         case CardType::Deer:
@@ -51,11 +53,7 @@ constexpr const char* CardTypeText(CardType type) {
 }
 
 // The number of card types (the members are numbered 0, 1, 2, ... without gaps).
-inline constexpr int kCardTypeCount = [] {
-    int n = 0;
-    while (CardTypeText(static_cast<CardType>(n))) ++n;
-    return n;
-}();
+inline constexpr int kCardTypeCount = EnumCount(CardTypeText);
 
 enum class WeaponType : int32_t {
     Pistol = 0,
@@ -72,6 +70,12 @@ enum class WeaponType : int32_t {
 // more weapons than that.
 inline constexpr int kShopWeaponModels =
     static_cast<int>(WeaponType::Sniper_6) - static_cast<int>(WeaponType::Sniper_1) + 1;
+
+// A weapon number's place among the shop's rifles, Sniper_1 at 0: the index of its skin, its
+// attachment slot and its scope overlay. Pistol and Rifle come out below 0.
+constexpr int ShopWeaponIndex(int weaponId) {
+    return weaponId - static_cast<int>(WeaponType::Sniper_1);
+}
 
 // How a store pack is paid. 2 is not used.
 enum class PriceType : int32_t {

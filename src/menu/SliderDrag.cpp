@@ -31,7 +31,8 @@ void SliderDrag::SetData() {
     if (auto* dial = rotater.get()) dial->SetLocalEulerAngles({0.0f, 0.0f, rotY});
     const float span = maxLimit - minLimit;
     const float q = span > 0.0f ? (rotY - minLimit) / span * 100.0f : 0.0f;
-    if (auto* gc = GameController::Existing()) gc->zoomValue = q * kZoomRange / 100.0f + kMinZoom;
+    constexpr float range = GameController::kMaxZoom - GameController::kMinZoom;
+    if (auto* gc = GameController::Existing()) gc->zoomValue = q * range / 100.0f + GameController::kMinZoom;
     if (auto* label = zoomX.get())
         label->text = engine::text::FormatPattern(q * -8.0f / 100.0f + 12.0f, "00.00");
     if (!IsFirst) {

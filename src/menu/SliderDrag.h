@@ -23,13 +23,10 @@ class SliderDrag : public engine::Component,
     engine::Ref<engine::ui::Text> zoomX;           // magnification, "12.00" .. "04.00"
     float rotSpeed = 5.0f;                         // degrees of dial per pixel of drag, times 0.0175
     float rotY = 0.0f;                             // degrees: current dial angle [minLimit .. maxLimit]
-    float maxLimit = 65.0f;                        // degrees: widest view (field of view 27)
-    float minLimit = 5.0f;                         // degrees: closest view (field of view 7)
+    float maxLimit = 65.0f;                        // degrees: widest view (GameController::kMaxZoom)
+    float minLimit = 5.0f;                         // degrees: closest view (GameController::kMinZoom)
     bool IsFirst = true;                           // the first set-up plays no dial sound
     engine::Ref<engine::AudioSource> audioSource;  // the dial's sound, found at the first activation
-
-    static constexpr float kMinZoom = 7.0f;     // field of view at minLimit, degrees
-    static constexpr float kZoomRange = 20.0f;  // degrees added up to maxLimit
 
     void OnEnable() override;
     void OnBeginDrag(engine::ui::PointerEventData& e) override;

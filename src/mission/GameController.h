@@ -68,19 +68,21 @@ class GameController final : public engine::Component {
     engine::Ref<StartCamera> startCamera;            // registered by the intro camera
     engine::Ref<Timer> timer;                        // registered by the clock each time it is enabled
     engine::Ref<engine::Camera> mainCamera;          // registered by the pitch control
-    float zoomValue = 25.0f;                         // degrees: current aim field of view [7 .. 27]
-    bool isThermal = false;                          // thermal view is on
-    float thermalTime = 5.0f;                        // seconds of thermal view left
-    float maxThermalTime = 5.0f;                     // seconds: the weapon's budget (scale of the HUD gauge)
-    bool IsGameStart = false;                        // the hunt phase has begun
-    EndReason endReason = EndReason::None;           // set with the outcome
-    int shotsFired = 0;                              // rifle shots this mission
-    int shotsHit = 0;                                // hits on living animals
-    bool shotThroughScope = false;                   // the latest shot was fired through the scope
-    bool hasDecisiveShot = false;                    // the last target kill below is known
-    BodyPart decisivePart = BodyPart::Main;          // zone of the last target kill
-    float decisiveDistance = 0.0f;                   // metres from the view to that hit
-    static engine::Event<bool> thermal;              // thermal on/off broadcast
+    static constexpr float kMinZoom = 7.0f;   // degrees: the closest aim view (the zoom dial's minLimit)
+    static constexpr float kMaxZoom = 27.0f;  // degrees: the widest aim view (the dial's maxLimit)
+    float zoomValue = 25.0f;                  // degrees: current aim field of view [kMinZoom .. kMaxZoom]
+    bool isThermal = false;                   // thermal view is on
+    float thermalTime = 5.0f;                 // seconds of thermal view left
+    float maxThermalTime = 5.0f;              // seconds: the weapon's budget (scale of the HUD gauge)
+    bool IsGameStart = false;                 // the hunt phase has begun
+    EndReason endReason = EndReason::None;    // set with the outcome
+    int shotsFired = 0;                       // rifle shots this mission
+    int shotsHit = 0;                         // hits on living animals
+    bool shotThroughScope = false;            // the latest shot was fired through the scope
+    bool hasDecisiveShot = false;             // the last target kill below is known
+    BodyPart decisivePart = BodyPart::Main;   // zone of the last target kill
+    float decisiveDistance = 0.0f;            // metres from the view to that hit
+    static engine::Event<bool> thermal;       // thermal on/off broadcast
 
     GameController() = default;
     GameController(const GameController& other) = default;

@@ -24,10 +24,6 @@ engine::GameObject* ParentObject(const engine::Component* c) {
     return parent ? parent->gameObject() : nullptr;
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (auto* go = object.get()) go->SetActive(visible);
-}
-
 void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
     if (auto* t = label.get()) t->text = text;
 }
@@ -65,16 +61,16 @@ void GameplayUI::SetScreen(ScreenName temp) {
 void GameplayUI::SetScope(int index, bool active) {
     const int count = static_cast<int>(scopes.size());
     if (index != scopeIndex && scopeIndex >= 0 && scopeIndex < count)
-        Show(scopes[static_cast<size_t>(scopeIndex)], false);
+        engine::SetActiveIfAlive(scopes[static_cast<size_t>(scopeIndex)], false);
     scopeIndex = index;
     // A weapon whose scope index has no overlay shows none rather than reading past the list.
     if (index >= 0 && index < count) {
-        Show(scopes[static_cast<size_t>(index)], active);
+        engine::SetActiveIfAlive(scopes[static_cast<size_t>(index)], active);
     } else if (active) {
         engine::Log::Warning("GameplayUI: no scope overlay for scope index " + std::to_string(index));
     }
-    Show(unzoomButton, !active);
-    Show(zoomButton, active);
+    engine::SetActiveIfAlive(unzoomButton, !active);
+    engine::SetActiveIfAlive(zoomButton, active);
     if (!active) {
         if (auto* gc = GameController::Existing(); gc && gc->isThermal) gc->SetThermal(false);
     }
@@ -110,14 +106,14 @@ const char* GameplayUI::HitText(BodyPart part) {
 void GameplayUI::ShowHitEffect(BodyPart part) {
     const char* text = HitText(part);
     SetText(hitShot, text);
-    Show(hitShotObject, true);
+    engine::SetActiveIfAlive(hitShotObject, true);
     engine::Log::Debug(std::string(" Hit :") + text);
     CancelInvoke("DisableHitEffect");
     Invoke("DisableHitEffect", kHitMarkerSeconds);
 }
 
 void GameplayUI::DisableHitEffect() {
-    Show(hitShotObject, false);
+    engine::SetActiveIfAlive(hitShotObject, false);
 }
 
 void GameplayUI::ShowKill(int currentKills, int total) {
@@ -157,7 +153,7 @@ void GameplayUI::SetThermal(bool active, float fill) {
 void GameplayUI::OnPauseButton() {
     SetScreen(ScreenName::Paused);
     if (auto* game = Controller::Instance) game->DesignEvent("Paused");
-    Show(adsCaller, true);
+    engine::SetActiveIfAlive(adsCaller, true);
     engine::Time::SetTimeScale(0.0);
 }
 

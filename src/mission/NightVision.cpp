@@ -23,10 +23,6 @@ void AppendOnce(std::vector<engine::MaterialPtr>& list, const engine::MaterialPt
     if (m && std::find(list.begin(), list.end(), m) == list.end()) list.push_back(m);
 }
 
-void Show(const engine::Ref<engine::Transform>& t, bool visible) {
-    if (auto* tr = t.get()) tr->gameObject()->SetActive(visible);
-}
-
 bool HeadKillOwed() {
     auto* gc = GameController::Existing();
     return gc && gc->headShotKilled < gc->headShot;
@@ -68,15 +64,15 @@ void NightVision::SetNightVission(bool value) {
     AI* ai = Animal();
     if (value && ai && !ai->IsAlive) return;
     if (!mainMesh.get()) return;
-    Show(brain, value && IsBrain());
+    engine::SetActiveIfAlive(brain, value && IsBrain());
     if (value) {
-        Show(lungs, IsLungs());
+        engine::SetActiveIfAlive(lungs, IsLungs());
         OnNightVision();
     } else {
-        Show(lungs, false);
+        engine::SetActiveIfAlive(lungs, false);
         OnOutline();
     }
-    Show(extraMesh, value);
+    engine::SetActiveIfAlive(extraMesh, value);
 }
 
 void NightVision::OnNightVision() {

@@ -20,14 +20,6 @@
 int BulletTravel::AnimSate = engine::Animator::StringToHash("State");
 int BulletTravel::ActionId = engine::Animator::StringToHash("ActionId");
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (auto* go = object.get()) go->SetActive(visible);
-}
-
-}  // namespace
-
 HX::BodyComponent* BulletTravel::hitTransform() const {
     return ActionCamera::Instance ? ActionCamera::Instance->TargetPoint.get() : nullptr;
 }
@@ -45,8 +37,8 @@ void BulletTravel::OnEnable() {
     if (auto* sound = HX::SoundController::Instance) sound->OnFinalAction(false);
     IsCameraSwitch = false;
     isTrigger = false;
-    Show(bulletModel, true);
-    Show(blood, false);
+    engine::SetActiveIfAlive(bulletModel, true);
+    engine::SetActiveIfAlive(blood, false);
     BulletSpeed = 0.1f;
     tempDelay = engine::Time::time() + 1.0;
 
@@ -110,7 +102,7 @@ engine::Routine BulletTravel::HitAction() {
     BulletSpeed = 0.0f;
     if (auto* animator = cameraAnimator.get()) animator->SetInteger(AnimSate, 2);
     isTrigger = true;
-    Show(bulletModel, false);
+    engine::SetActiveIfAlive(bulletModel, false);
     if (auto* source = audioSource.get()) {
         source->loop = false;
         source->Stop();
@@ -156,7 +148,7 @@ engine::Routine BulletTravel::HitAction() {
 }
 
 void BulletTravel::OnFadeMiddle() {
-    Show(blood, false);
+    engine::SetActiveIfAlive(blood, false);
     if (engine::Transform* rig = RigRoot()) rig->gameObject()->SetActive(false);
     HX::GameController* controller = HX::GameController::Instance();
     if (auto* level = controller->currentLevel.get()) level->gameObject()->SetActive(false);

@@ -39,10 +39,6 @@ bool ShotHeld() {
     return BulletCameraPlaying() || HX::MissionDecided();
 }
 
-void SetActive(const engine::Ref<engine::Transform>& t, bool active) {
-    if (auto* tr = t.get()) tr->gameObject()->SetActive(active);
-}
-
 }  // namespace
 
 void genericShooter::RegisterOperations(engine::OperationTable& ops) {
@@ -70,7 +66,7 @@ void genericShooter::Start() {
     autoReload = false;
     HX::GameController* controller = HX::GameController::Instance();
     mainCamera = controller->mainCamera;
-    controller->zoomValue = 27.0f;  // the widest aim field of view
+    controller->zoomValue = HX::GameController::kMaxZoom;
 }
 
 const HX::Weapon* genericShooter::GetDetail() const {
@@ -99,7 +95,7 @@ void genericShooter::SetWeaponData() {
             }
         if (w) {
             if (auto* skin = gameObject()->GetComponentInChildren<HX::WeaponComponent>(true))
-                skin->SetSkins(sel - 2);  // Sniper_1 wears skin 0
+                skin->SetSkins(HX::ShopWeaponIndex(sel));
             const HX::WeaponUpgrade& u = w->CurrentUpgrade();
             damage = u.Power;
             zoomValue = u.Zoom;
@@ -136,7 +132,7 @@ void genericShooter::onstart() {
     SetScope(false);
     if (auto* clips = myanimation.get()) clips->Stop();
     if (!isreloading) {
-        SetActive(clipShell, true);
+        engine::SetActiveIfAlive(clipShell, true);
         PlayOn(myAudioSource.get(), readySound);
         PlayClip(readyAnim);
         canaim = true;
@@ -333,9 +329,9 @@ engine::Routine genericShooter::setreload(float waitTime) {
 }
 
 engine::Routine genericShooter::deactivateShell(float waitTime) {
-    SetActive(clipShell, false);
+    engine::SetActiveIfAlive(clipShell, false);
     co_await engine::WaitForSeconds(waitTime);
-    SetActive(clipShell, true);
+    engine::SetActiveIfAlive(clipShell, true);
 }
 
 engine::Routine genericShooter::ejectshell(float waitTime) {
@@ -354,9 +350,9 @@ engine::Routine genericShooter::flashthemuzzle() {
     if (auto* t = muzzlesmoke.get()) {
         if (auto* smoke = t->gameObject()->GetComponent<engine::ParticleSystem>()) smoke->Emit(1);
     }
-    SetActive(muzzle, true);
+    engine::SetActiveIfAlive(muzzle, true);
     co_await engine::WaitForSeconds(0.2);
-    SetActive(muzzle, false);
+    engine::SetActiveIfAlive(muzzle, false);
 }
 
 // The length of the clip set on an attachment's own clip player; 0 without one.
@@ -379,7 +375,7 @@ engine::Routine genericShooter::setThrowGrenade() {
     retract = false;
     canaim = true;
     canfire = true;
-    SetActive(grenadethrower, false);
+    engine::SetActiveIfAlive(grenadethrower, false);
 }
 
 engine::Routine genericShooter::setMelee() {
@@ -393,7 +389,7 @@ engine::Routine genericShooter::setMelee() {
     retract = false;
     canaim = true;
     canfire = true;
-    SetActive(meleeweapon, false);
+    engine::SetActiveIfAlive(meleeweapon, false);
 }
 
 void genericShooter::SetScope(bool active) {

@@ -32,10 +32,6 @@ namespace {
 constexpr int kFirstShopWeapon = static_cast<int>(WeaponType::Sniper_1);
 constexpr int kVideoEnergy = 5;  // energy a watched video gives on the low-energy notice
 
-void SetActive(engine::Component* c, bool value) {
-    if (c) c->gameObject()->SetActive(value);
-}
-
 // The menu controller answers these by name: the top bar's refresh (1 cash, 4 energy), the
 // store screen and the mission launch.
 void TellMenu(const char* operation, const engine::MessageArg& arg = {}) {
@@ -178,8 +174,8 @@ void InventoryUI::UpdateDetail(bool isUpgrade) {
         b->gameObject()->SetActive(p);
         b->interactable = w->HasUpgrade();
     }
-    SetActive(Buy.get(), !p);
-    SetActive(Next.get(), p);
+    engine::SetActiveIfAlive(Buy, !p);
+    engine::SetActiveIfAlive(Next, p);
     if (auto* t = Price.get())
         if (engine::Transform* tag = t->transform()->parent()) tag->gameObject()->SetActive(!p);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Controller.h"
+#include "core/ResetAll.h"
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
 #include "platform/object/GameObject.h"
@@ -23,15 +24,7 @@ namespace HX::test {
 class ControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::KeyValueStore::Profile().Open(":memory:");
-        engine::KeyValueStore::Profile().DeleteAll();
-        engine::Application::Instance().Reset();
-        engine::GameAnalytics::Instance().Reset();
-        engine::EventLogging::Instance().Reset();
-        engine::EventLogging::Instance().SetFileOutput(false);
-        engine::GameAnalytics::Instance().SetFileOutput(false);
+        stagmire_test::ResetAll();
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
             std::lock_guard lock(logMutex);
             log.emplace_back(line);
@@ -39,9 +32,7 @@ class ControllerTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        engine::EventLogging::Instance().WaitIdle();
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
+        stagmire_test::ResetAll();
         engine::Log::SetSink({});
     }
 

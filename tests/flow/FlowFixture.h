@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -37,7 +38,7 @@ class FlowTest : public ControllerTest {
         });
     }
 
-    static void Frames(int n) { engine::FrameLoop::Run(n, 1.0 / 60.0); }
+    static void Frames(int n) { stagmire_test::RunFrames(n); }
     // Steps frames until `done` holds; false when it does not within `limit` frames.
     static bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
         for (int i = 0; i < limit; ++i) {

@@ -66,8 +66,6 @@ struct Layout {
 
 class MissionTest : public ControllerTest {
   protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     void SetUp() override {
         ControllerTest::SetUp();
         engine::Random::InitState(7);
@@ -100,7 +98,7 @@ class MissionTest : public ControllerTest {
         Run(1);
     }
 
-    void Run(int frames) { engine::FrameLoop::Run(frames, kFrame); }
+    void Run(int frames) { stagmire_test::RunFrames(frames); }
     void RunSeconds(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.5)); }
     // Runs until `done` holds or `seconds` pass; true when it held.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -312,19 +310,9 @@ inline Spawn TargetAt(float x, float z, BodyPart condition = BodyPart::Main) {
     return s;
 }
 
-// Readable names of body parts for parameterised test names ("Head", "Lungs"...).
+// Body part names for parameterised test names ("Head", "Lungs"...).
 inline std::string PartLabel(BodyPart part) {
-    switch (part) {
-        case BodyPart::Main:
-            return "Body";
-        case BodyPart::Head:
-            return "Head";
-        case BodyPart::Leg:
-            return "Leg";
-        case BodyPart::Lungs:
-            return "Lungs";
-    }
-    return "Part" + std::to_string(static_cast<int>(part));
+    return EnumName(BodyPartText, part);
 }
 
 }  // namespace HX::test

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "mission/AI.h"
 #include "mission/CameraEffect.h"
 #include "mission/GameController.h"
@@ -177,7 +178,7 @@ class CameraEffectTest : public NightVisionTest {
         effect->nightCamera = night;
         effect->nightMaterial = overlay;
     }
-    void Frames(int n) { engine::FrameLoop::Run(n, 1.0 / 60.0); }
+    void Frames(int n) { stagmire_test::RunFrames(n); }
 
     engine::Camera* view = nullptr;
     engine::Camera* night = nullptr;

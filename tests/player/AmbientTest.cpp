@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/RunFrames.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
@@ -25,7 +26,7 @@ class AmbientTest : public ::testing::Test {
         engine::Random::InitState(3);
     }
     void TearDown() override { engine::FrameLoop::Reset(); }
-    static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
+    static void Run(int frames) { stagmire_test::RunFrames(frames); }
 };
 
 TEST_F(AmbientTest, FogComesOnAtTheSurfaceHeightAndGoesAboveIt) {

@@ -62,7 +62,6 @@ inline constexpr float kReadyClip = 0.3f;
 
 class PlayerTest : public ControllerTest {
   protected:
-    static constexpr double kFrame = 1.0 / 60.0;
     static constexpr float kEye = 1.75f;  // height of the line of sight
 
     void SetUp() override {
@@ -106,7 +105,7 @@ class PlayerTest : public ControllerTest {
         RunSeconds(1.0);
     }
 
-    void Run(int frames) { engine::FrameLoop::Run(frames, kFrame); }
+    void Run(int frames) { stagmire_test::RunFrames(frames); }
     void RunSeconds(double seconds) { Run(static_cast<int>(seconds * 60.0 + 0.5)); }
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         return stagmire_test::RunUntil(done, seconds);

@@ -7,6 +7,8 @@
 #include "ads/AdMob_ZN.h"
 #include "ads/AdsTest_Kestrune.h"
 #include "ads/MsgController.h"
+#include "core/ResetAll.h"
+#include "core/RunFrames.h"
 #include "mission/GameController.h"
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
@@ -29,13 +31,7 @@ namespace {
 // The ads bench as --viewer ads builds it: its panels switch, its status label follows the ad
 // manager, and its hunt button goes into the real gameplay scene.
 TEST(AdsTestSceneTest, PanelsSwitchTheStatusShowsAndTheHuntLoads) {
-    engine::FrameLoop::Reset();
-    engine::MainThreadDispatcher::Main().Clear();
-    engine::KeyValueStore::Profile().Open(":memory:");
-    engine::KeyValueStore::Profile().DeleteAll();
-    engine::Application::Instance().Reset();
-    engine::EventLogging::Instance().SetFileOutput(false);
-    engine::GameAnalytics::Instance().SetFileOutput(false);
+    stagmire_test::ResetAll();
     engine::AdsSdk::Instance().Reset();
     HX::AdMob_ZN::ResetForTests();
     engine::SdkClock::Reset();
@@ -47,10 +43,7 @@ TEST(AdsTestSceneTest, PanelsSwitchTheStatusShowsAndTheHuntLoads) {
     ASSERT_TRUE(scenes::RegisterScenes(error)) << error;
     scenes::RegisterAdsTestScene();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scenes::kAdsTestScene));
-    auto step = [](int n) {
-        for (int i = 0; i < n; ++i) engine::FrameLoop::Step(1.0 / 60.0);
-    };
-    step(30);
+    stagmire_test::RunFrames(30);
     auto* bench = engine::GameObject::Find("AdsTestCanvas")->GetComponent<HX::AdsTest_Kestrune>();
     ASSERT_TRUE(bench);
     engine::GameObject* main = bench->MainMenuPannel.get();
@@ -69,10 +62,10 @@ TEST(AdsTestSceneTest, PanelsSwitchTheStatusShowsAndTheHuntLoads) {
 
     engine::GameObject::Find("BtnSelection")->GetComponent<engine::ui::Button>()->onClick.Raise();
     engine::GameObject::Find("BtnGamePlay")->GetComponent<engine::ui::Button>()->onClick.Raise();
-    step(5);
+    stagmire_test::RunFrames(5);
     EXPECT_NE(engine::SceneManager::GetSceneByName("GamePlay"), nullptr);
     EXPECT_NE(HX::GameController::Instance(), nullptr);
-    step(60);
+    stagmire_test::RunFrames(60);
     engine::FrameLoop::Reset();
     engine::AdsSdk::Instance().Reset();
     HX::AdMob_ZN::ResetForTests();

@@ -189,6 +189,8 @@ TEST(GamePlayLevelFiles, BadValuesAreNamedWithFileAndLine) {
         {"<Kind>Deer</Kind>", "field 'Position': missing"},
         {"<Kind>Deer</Kind><Position>0 -20</Position><Escape>1 2 | x 3</Escape>", "is not a list of points"},
         {"<Kind>Deer</Kind><Position>0 -20</Position><AlertType>Loud</AlertType>", "'Loud' is not an alarm"},
+        {"<Kind>Deer</Kind><Position>0 -20</Position><HitCondition>Body</HitCondition>",
+         "'Body' is not a zone (Main, Head, Leg, Lungs)"},
         {"<Kind>Deer</Kind><Position>0 -20</Position><IsRandomMove>yes</IsRandomMove>",
          "'yes' is not true or false"},
     };

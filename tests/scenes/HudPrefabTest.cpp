@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "menu/SliderDrag.h"
 #include "menu/UIDetail.h"
 #include "mission/GameController.h"
@@ -77,7 +78,7 @@ class HudPrefabTest : public HX::test::ControllerTest {
     }
     virtual int LevelsWon() const { return 2; }
     virtual int SelectedLevel() const { return 0; }
-    static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
+    static void Run(int frames) { stagmire_test::RunFrames(frames); }
 
     static engine::Vec2 Centre(engine::GameObject* go) {
         engine::Vec3 c[4];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Controller.h"
+#include "core/ResetAll.h"
 #include "menu/UIScreenHandler.h"
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
@@ -31,15 +32,8 @@ class MenuFixture : public ::testing::Test {
     using Type = Menu::ScreenType;
 
     void SetUp() override {
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::KeyValueStore::Profile().Open(":memory:");
-        engine::KeyValueStore::Profile().DeleteAll();
+        stagmire_test::ResetAll();
         engine::KeyValueStore::Profile().SetString("PPAccepted", "Yes");
-        engine::Application::Instance().Reset();
-        engine::GameAnalytics::Instance().Reset();
-        engine::EventLogging::Instance().SetFileOutput(false);
-        engine::GameAnalytics::Instance().SetFileOutput(false);
         for (const std::string& map : scenes::MapSceneNames()) Stub(map);
         Stub(scenes::kGamePlayScene);
         engine::SceneManager::Register(scenes::kStartUpScene, [](engine::SceneBuild& b) {
@@ -50,9 +44,7 @@ class MenuFixture : public ::testing::Test {
         scenes::SetStraightIntoLevel(false);
     }
     void TearDown() override {
-        engine::EventLogging::Instance().WaitIdle();
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
+        stagmire_test::ResetAll();
         engine::AudioMixer::StopAll();
     }
 

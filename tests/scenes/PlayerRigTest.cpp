@@ -77,7 +77,7 @@ class PlayerRigTest : public HX::test::ControllerTest {
         body = selector->gameObject()->GetComponent<playercontroller>();
         ASSERT_NE(body, nullptr);
     }
-    static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
+    static void Run(int frames) { stagmire_test::RunFrames(frames); }
     static bool RunUntil(const std::function<bool()>& done, double seconds) {
         return stagmire_test::RunUntil(done, seconds);
     }

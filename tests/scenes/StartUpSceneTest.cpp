@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/Controller.h"
+#include "core/ResetAll.h"
 #include "flow/ScreenFader.h"
 #include "menu/SoundController.h"
 #include "platform/app/Application.h"
@@ -36,13 +37,7 @@ namespace {
 class StartUpSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
-        engine::KeyValueStore::Profile().Open(":memory:");
-        engine::KeyValueStore::Profile().DeleteAll();
-        engine::Application::Instance().Reset();
-        engine::EventLogging::Instance().SetFileOutput(false);
-        engine::GameAnalytics::Instance().SetFileOutput(false);
+        stagmire_test::ResetAll();
         // Stand-ins: each map and each gameplay scene is one marker object.
         for (const std::string& map : scenes::MapSceneNames()) Stub(map, 3);
         Stub(scenes::kGamePlayScene, 3);
@@ -53,9 +48,7 @@ class StartUpSceneTest : public ::testing::Test {
         scenes::RegisterRestartScene();
     }
     void TearDown() override {
-        engine::EventLogging::Instance().WaitIdle();
-        engine::FrameLoop::Reset();
-        engine::MainThreadDispatcher::Main().Clear();
+        stagmire_test::ResetAll();
         engine::AudioMixer::StopAll();
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ControllerFixture.h"
+#include "core/RunFrames.h"
 #include "core/Weapon.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -59,7 +60,7 @@ class WeaponScreenTest : public HX::test::ControllerTest {
         engine::Input::Reset();
         engine::ui::EventSystem::Reset();
     }
-    static void Run(int frames) { engine::FrameLoop::Run(frames, 1.0 / 60.0); }
+    static void Run(int frames) { stagmire_test::RunFrames(frames); }
     static engine::Vec2 Centre(engine::Component* c) {
         engine::Vec3 corner[4];
         c->gameObject()->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corner);

@@ -155,6 +155,11 @@ void Destroy(Component* component, double delay = 0.0);
 // Moves the object (its root) to the persistent scene that survives every scene load.
 void DontDestroyOnLoad(GameObject* object);
 
+// Shows or hides the object `ref` holds (for a component: its game object), if it is still alive;
+// a dead or empty reference is left alone.
+template <class T>
+void SetActiveIfAlive(const Ref<T>& ref, bool active);
+
 // The first (all) components of a type on active objects of the loaded scenes, in scene order.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);

@@ -77,4 +77,14 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     return out;
 }
 
+template <class T>
+void SetActiveIfAlive(const Ref<T>& ref, bool active) {
+    T* object = ref.get();
+    if (!object) return;
+    if constexpr (std::is_base_of_v<GameObject, T>)
+        object->SetActive(active);
+    else
+        object->gameObject()->SetActive(active);
+}
+
 }  // namespace engine

@@ -119,19 +119,6 @@ HX::BodyComponent* ZoneOf(const HX::AI& animal, BodyPart part) {
     return nullptr;
 }
 
-const char* PartName(BodyPart part) {
-    switch (part) {
-        case BodyPart::Head:
-            return "head";
-        case BodyPart::Leg:
-            return "leg";
-        case BodyPart::Lungs:
-            return "lungs";
-        default:
-            return "body";
-    }
-}
-
 Vec3 ZoneCentre(const HX::BodyComponent& zone) {
     if (auto* c = zone.gameObject()->GetComponent<engine::Collider>()) return c->bounds().center();
     return zone.transform()->position();
@@ -471,7 +458,7 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     if (!dialSet_) {
         // Closer in for farther animals: a view about 3 m high at the animal.
         TurnDial(std::clamp(2.0f * std::atan2(1.5f, distance) * engine::math::Rad2Deg,
-                            HX::SliderDrag::kMinZoom, HX::SliderDrag::kMinZoom + HX::SliderDrag::kZoomRange));
+                            HX::GameController::kMinZoom, HX::GameController::kMaxZoom));
     } else if (!dial_.down && std::abs(mission.zoomValue - dialWant_) > kDialMiss) {
         TurnDial(dialWant_);  // the dial did not take the turn (a tutorial holds it until its zoom step)
     }
@@ -487,7 +474,8 @@ void AutoPlay::Hunt(HX::GameController& mission) {
     } else if (ready && Aimed(*sight, *best, *zone, aimPoint, plan.exact)) {
         engine::Input::SetButton("Fire1", fireHeld_ = true);
         // One note per shot: what a losing run did is read from these.
-        engine::Log::Debug("autoplay: fire at " + best->Name + " (" + PartName(zone->currentPart) + ") " +
+        engine::Log::Debug("autoplay: fire at " + best->Name + " (" +
+                           HX::EnumName(HX::BodyPartText, zone->currentPart) + ") " +
                            engine::text::FormatFixed(distance, 1, 1) + " m, health " +
                            engine::text::FormatFixed(best->Value, 1, 0) + (best->IsAlert ? ", alarmed" : ""));
     }
@@ -601,8 +589,9 @@ void AutoPlay::TurnDial(float fieldOfView) {
     // The dial shows a moment after the scope; a finger put down before would land on the view.
     if (!dial || !rect || dial_.down || !strip->activeInHierarchy()) return;
     const float span = dial->maxLimit - dial->minLimit;
-    const float want =
-        dial->minLimit + (fieldOfView - HX::SliderDrag::kMinZoom) / HX::SliderDrag::kZoomRange * span;
+    const float want = dial->minLimit + (fieldOfView - HX::GameController::kMinZoom) /
+                                            (HX::GameController::kMaxZoom - HX::GameController::kMinZoom) *
+                                            span;
     const float pixels = (want - dial->rotY) / (dial->rotSpeed * 0.017453292f);
     dialSet_ = true;
     dialWant_ = fieldOfView;

@@ -577,7 +577,7 @@ RifleModel BuildRifle(HX::WeaponType type, engine::Transform* parent, int layer)
     r.shellPort = Empty("ShellPort", root, {0.025f, 0.03f, -0.05f}, layer);
     r.bulletStart = Empty("BulletStart", root, {0, 0.012f, muzzleZ - 0.05f}, layer);
 
-    const int own = static_cast<int>(recipe.type) - static_cast<int>(HX::WeaponType::Sniper_1);
+    const int own = HX::ShopWeaponIndex(static_cast<int>(recipe.type));
     r.attachmentSets.resize(kRifleAttachmentSets);
     for (PartMesh& part : RifleParts(recipe)) {
         engine::Transform* under = root;
@@ -616,7 +616,7 @@ HX::WeaponComponent* AddWeaponComponent(engine::GameObject& on, const RifleModel
     c->noselParent = rifle.muzzleMount;
     c->mainMaterial = rifle.mainMaterial;
     c->skinsMaterial = RifleSkins();
-    const int own = static_cast<int>(rifle.type) - static_cast<int>(HX::WeaponType::Sniper_1);
+    const int own = HX::ShopWeaponIndex(static_cast<int>(rifle.type));
     for (size_t i = 0; i < rifle.attachmentSets.size(); ++i) {
         HX::WeaponComponent::Upgrade set;
         set.IsUsed = static_cast<int>(i) == own;
@@ -700,7 +700,7 @@ void DrawTriangle(Raster& r, const Vec3 s[3], const Vec3 n[3], const engine::Col
 engine::ImagePtr RiflePicture(HX::WeaponType type, int width, int height) {
     const Recipe& recipe = RecipeOf(type);
     const std::vector<PartMesh> parts = RifleParts(recipe);
-    const int skin = static_cast<int>(recipe.type) - static_cast<int>(HX::WeaponType::Sniper_1);
+    const int skin = HX::ShopWeaponIndex(static_cast<int>(recipe.type));
     const engine::MaterialPtr& skinMaterial = RifleSkins()[static_cast<size_t>(skin)];
     const engine::Color tint = skinMaterial->color();
     const engine::ImagePtr pattern = skinMaterial->mainTexture();

@@ -29,18 +29,15 @@ bool ParseKind(const std::string& text, HX::CardType& out) {
 }
 
 bool ParseAlert(const std::string& text, HX::EnemyAlert& out) {
-    static constexpr std::array<const char*, 5> names = {"No", "OnFire", "OnHit", "OnDeath", "OnTargetDeath"};
-    return ParseName(text, names, out);
+    return HX::ParseEnum(HX::EnemyAlertText, text, out);
 }
 
 bool ParsePart(const std::string& text, HX::BodyPart& out) {
-    static constexpr std::array<const char*, 4> names = {"Main", "Head", "Leg", "Lungs"};
-    return ParseName(text, names, out);
+    return HX::ParseEnum(HX::BodyPartText, text, out);
 }
 
 bool ParseMove(const std::string& text, HX::OnTraget& out) {
-    static constexpr std::array<const char*, 2> names = {"GamePlay", "GameStart"};
-    return ParseName(text, names, out);
+    return HX::ParseEnum(HX::OnTragetText, text, out);
 }
 
 bool ParseRole(const std::string& text, SpawnRole& out) {
@@ -164,10 +161,12 @@ void Bind(engine::XmlBinder& b, SpawnData& s) {
     else if (!ParseCardType(kind, s.kind))
         b.Error("Kind", "'" + kind + "' is not an animal kind");
     EnumField(b, "Role", s.role, ParseRole, "Target, Extra or Bystander");
-    EnumField(b, "AlertType", s.AlertType, ParseAlert,
-              "an alarm (No, OnFire, OnHit, OnDeath, OnTargetDeath)");
-    EnumField(b, "HitCondition", s.HitCondition, ParsePart, "a zone (Main, Head, Leg, Lungs)");
-    EnumField(b, "MoveOnTarget", s.MoveOnTarget, ParseMove, "GamePlay or GameStart");
+    static const std::string alarms = "an alarm (" + HX::EnumNameList(HX::EnemyAlertText) + ")";
+    static const std::string zones = "a zone (" + HX::EnumNameList(HX::BodyPartText) + ")";
+    static const std::string starts = "a start (" + HX::EnumNameList(HX::OnTragetText) + ")";
+    EnumField(b, "AlertType", s.AlertType, ParseAlert, alarms.c_str());
+    EnumField(b, "HitCondition", s.HitCondition, ParsePart, zones.c_str());
+    EnumField(b, "MoveOnTarget", s.MoveOnTarget, ParseMove, starts.c_str());
     BoolField(b, "IsRandomMove", s.IsRandomMove);
     BoolField(b, "IsAttackPlayer", s.IsAttackPlayer);
     PointField(b, "Position", s.position, true);

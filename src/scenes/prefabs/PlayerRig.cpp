@@ -261,8 +261,7 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     s.isCanvasScope = true;
     // The HUD's scope overlay is the selected rifle's own (Sniper_1 shows overlay 0, as its skin
     // is 0).
-    s.scopeIndex =
-        std::clamp(selected - static_cast<int>(HX::WeaponType::Sniper_1), 0, hud::kScopeStyles - 1);
+    s.scopeIndex = std::clamp(HX::ShopWeaponIndex(selected), 0, hud::kScopeStyles - 1);
     // Through the scope a shot lands within about a quarter of a degree of the reticle, so a
     // steady hold on a head at 30 m hits it; from the hip it goes anywhere near the crosshair.
     s.spreadAim = 0.004f;

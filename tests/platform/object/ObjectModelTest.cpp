@@ -108,6 +108,27 @@ TEST_F(ObjectModelTest, InstantiateCopiesTheHierarchyAndRedirectsInnerRefs) {
     EXPECT_TRUE(t->head);
 }
 
+TEST_F(ObjectModelTest, SetActiveIfAliveReachesObjectsAndComponentsAndSkipsDeadRefs) {
+    GameObject* lamp = GameObject::Create("Lamp");
+    GameObject* post = GameObject::Create("Post");
+    const Ref<GameObject> lampRef(lamp);
+    const Ref<Target> postRef(post->AddComponent<Target>());
+    SetActiveIfAlive(lampRef, false);
+    SetActiveIfAlive(postRef, false);
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_FALSE(post->activeSelf());
+    SetActiveIfAlive(postRef, true);
+    EXPECT_TRUE(post->activeSelf());
+
+    Destroy(lamp);
+    Destroy(post);
+    Frame();
+    SetActiveIfAlive(lampRef, true);  // dead: nothing to reach, and no crash
+    SetActiveIfAlive(postRef, true);
+    SetActiveIfAlive(Ref<Transform>(), true);
+    EXPECT_FALSE(lampRef);
+}
+
 TEST_F(ObjectModelTest, FindsComponentsInChildrenParentsAndScenes) {
     GameObject* root = GameObject::Create("root");
     GameObject* mid = GameObject::Create("mid", root->transform());
