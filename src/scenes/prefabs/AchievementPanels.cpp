@@ -18,8 +18,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSprites.h"
-#include "scenes/menu/MenuPictures.h"
 #include "scenes/prefabs/GameIcons.h"
+#include "scenes/prefabs/MetaPanelKit.h"
 
 namespace scenes {
 namespace {
@@ -27,33 +27,14 @@ namespace {
 namespace ui = engine::ui;
 using engine::Color;
 
-const Color kInk{0.95f, 0.96f, 0.92f, 1.0f};
-const Color kDim{0.70f, 0.74f, 0.68f, 1.0f};
-const Color kGold{0.98f, 0.80f, 0.30f, 1.0f};
-const Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
-const Color kWindow{0.06f, 0.09f, 0.07f, 0.97f};
-const Color kTile{0.12f, 0.17f, 0.14f, 0.92f};
-const Color kMoss{0.36f, 0.55f, 0.24f, 1.0f};
-const Color kRust{0.72f, 0.30f, 0.16f, 1.0f};
+using meta::kDim;
+using meta::kGold;
+using meta::kInk;
+using meta::kMoss;
+using meta::kTile;
 const Color kTrack{0.05f, 0.07f, 0.06f, 1.0f};
 
 constexpr float kTileHeight = 150.0f;
-
-ui::SpritePtr Picture(HX::MetaPicture picture) {
-    switch (picture) {
-        case HX::MetaPicture::Cash:
-            return icons::Cash();
-        case HX::MetaPicture::Gold:
-            return icons::Gold();
-        case HX::MetaPicture::Energy:
-            return icons::Energy();
-        case HX::MetaPicture::Dinosaur:
-            return menu::DinosaurPicture();
-        case HX::MetaPicture::Rank:
-            return icons::Rank();
-    }
-    return icons::Rank();
-}
 
 ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::string& text, int size,
                 Color color, ui::TextAnchor align, const ui::Place& place, bool bold = false) {
@@ -69,24 +50,16 @@ struct Frame {
 };
 
 Frame MakeFrame(ui::RectTransform& parent, const std::string& name, const std::string& heading) {
-    ui::Image* shade = ui::CreateImage(name, &parent, nullptr, kShade, {}, ui::Taps::Catch);
-    shade->rectTransform()->Stretch();
-    ui::RectTransform* window =
-        ui::CreateImage("Window", shade->rectTransform(), ui::UiSprites::Panel(), kWindow,
-                        {{0.5f, 0.5f}, {0, -20}, {1560, 780}}, ui::Taps::Catch)
-            ->rectTransform();
+    ui::RectTransform* window = meta::ModalWindow(name, &parent, {1560, 720});
+    ui::RectTransform* shade = ui::RectTransform::Of(window->transform()->parent()->gameObject());
     Label("Heading", window, heading, 64, kGold, ui::TextAnchor::MiddleCenter,
           {{0.5f, 1.0f}, {0, -60}, {1200, 90}}, true);
-    ui::Button* close = ui::CreateButton("Close", window, ui::UiSprites::Disc(), kRust, "",
-                                         {{1.0f, 1.0f}, {-60, -60}, {90, 90}});
-    ui::CreateImage("Icon", ui::RectTransform::Of(close->gameObject()), ui::UiSprites::Close(), kInk,
-                    {{0.5f, 0.5f}, {0, 0}, {46, 46}});
-    close->onClick.Add([panel = engine::Ref<engine::GameObject>(shade->gameObject())] {
+    meta::CloseButton(window)->onClick.Add([panel = engine::Ref<engine::GameObject>(shade->gameObject())] {
         if (auto* p = panel.get()) p->SetActive(false);
     });
 
     ui::Image* viewport = ui::CreateImage("List", window, nullptr, Color(0, 0, 0, 0.0f),
-                                          {{0.5f, 0.0f}, {0, 335}, {1460, 610}}, ui::Taps::Catch);
+                                          {{0.5f, 0.0f}, {0, 320}, {1460, 580}}, ui::Taps::Catch);
     viewport->gameObject()->AddComponent<ui::RectMask>();
     ui::RectTransform* tiles =
         ui::CreateElement("Tiles", viewport->rectTransform(), {{0.5f, 1.0f}, {0, 0}, {0, 0}});
@@ -106,7 +79,7 @@ Frame MakeFrame(ui::RectTransform& parent, const std::string& name, const std::s
     scroll->vertical = true;
     scroll->movementType = ui::ScrollRect::MovementType::Clamped;
     shade->gameObject()->SetActive(false);
-    return {shade->rectTransform(), window, tiles};
+    return {shade, window, tiles};
 }
 
 // The common part of a tile: its background (with its height for the list), icon, title, detail.
@@ -134,7 +107,7 @@ void FillAchievementLists(HX::Controller& game) {
         HX::Achievement::Item item;
         item.Title = e.title;
         item.Detail = e.detail;
-        item.Icon = Picture(e.icon);
+        item.Icon = meta::Picture(e.icon);
         item.MaxCount = e.maxCount;
         item.reward = e.reward;
         item.type = static_cast<HX::Achievement::Type>(e.type);
@@ -145,7 +118,7 @@ void FillAchievementLists(HX::Controller& game) {
         HX::Statistic::Item item;
         item.Title = e.title;
         item.Detail = e.detail;
-        item.Icon = Picture(e.icon);
+        item.Icon = meta::Picture(e.icon);
         item.type = static_cast<HX::Statistic::Type>(e.type);
         game.statistics.push_back(std::move(item));
     }
