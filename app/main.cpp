@@ -81,8 +81,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Nobody taps an ad in a headless or bot run: its presentations close by themselves.
-    ApplySdkOptions(options.sdk, options.headless || options.autoplay);
+    // Nobody taps an ad in a headless, bot or scripted run: its presentations close by themselves
+    // (no script step could: the game, the script with it, stands still under the ad).
+    ApplySdkOptions(options.sdk, options.headless || options.autoplay || !options.script.empty());
     if (options.background) ScheduleBackground(*options.background);
 
     int status = 0;

@@ -72,7 +72,8 @@ AdEvents RewardedEvents() {
     AdEvents e;
     e.loaded = [] {};
     e.opening = [] {};
-    e.failedToShow = [](const std::string&) {};
+    // Nothing was shown: the next return to the app may show its app-open ad.
+    e.failedToShow = [](const std::string&) { AdMob_ZN::isInterstialAdPresent = false; };
     e.earnedReward = [](const std::string&, double) { OnMain(&AdMob_ZN::HandleUserEarnedReward); };
     e.closed = [] { OnMain(&AdMob_ZN::HandleRewardedAdClosed); };
     return e;
@@ -200,6 +201,11 @@ void AdMob_ZN::ShowRecBanner() {
         RequestBanner2();
 }
 
+void AdMob_ZN::RestoreBanners() {
+    if (IsShownBanner) ShowBanner(tempAdPosition);
+    if (IsShownRect) ShowRecBanner();
+}
+
 void AdMob_ZN::HideBanner() {
     if (bannerView.IsAlive()) bannerView.Hide();
 }
@@ -305,12 +311,13 @@ void AdMob_ZN::CreateAndLoadRewardedAd() {
 }
 
 void AdMob_ZN::ShowRewardedAdmob() {
+    // The flag goes up before the show: a failure to show, raised on the SDK's worker, clears it.
     if (rewarded_mediation.IsAlive() && rewarded_mediation.IsLoaded()) {
+        isInterstialAdPresent = true;
         rewarded_mediation.Show();
-        isInterstialAdPresent = true;
     } else if (rewardedAd.IsAlive() && rewardedAd.IsLoaded()) {
-        rewardedAd.Show();
         isInterstialAdPresent = true;
+        rewardedAd.Show();
         CreateAndLoadRewardedAd_Mediation();
     } else {
         CreateAndLoadRewardedAd_Mediation();
@@ -324,6 +331,10 @@ void AdMob_ZN::HandleUserEarnedReward() {
 }
 
 void AdMob_ZN::HandleRewardedAdClosed() {
+    ReloadRewardedAds();
+}
+
+void AdMob_ZN::ReloadRewardedAds() {
     if (!rewarded_mediation.IsLoaded()) CreateAndLoadRewardedAd_Mediation();
     if (!rewardedAd.IsLoaded()) CreateAndLoadRewardedAd();
 }
@@ -366,8 +377,7 @@ void AdMob_ZN::StoreAppOpenAd(engine::AppOpenAd loaded) {
     e.dismissed = [self, id] {
         isShowingAd = false;
         OnMain([self, id] {
-            if (IsShownBanner) ShowBanner(tempAdPosition);
-            if (IsShownRect) ShowRecBanner();
+            RestoreBanners();
             engine::Log::Debug("AppOpenAd dismissed.");
             AdMob_ZN* m = self.get();
             if (!m) return;
@@ -377,7 +387,9 @@ void AdMob_ZN::StoreAppOpenAd(engine::AppOpenAd loaded) {
     };
     e.failedToPresent = [self, id](const std::string&) {
         isShowingAd = false;
+        // The show hid the banners: an ad that never came up must not leave them hidden.
         OnMain([self, id] {
+            RestoreBanners();
             if (AdMob_ZN* m = self.get()) m->ForgetAppOpenAd(id);
         });
     };

@@ -112,6 +112,8 @@ class AdMob_ZN : public engine::Component {
     static void Dummy_HideBanner() { HideBanner(); }
     static void Dummy_HideRecBanner() { HideRecBanner(); }
     static void DestroyBanner();
+    // The banners meant to be visible come back (after an app-open ad, shown or failed).
+    static void RestoreBanners();
 
     // Interstitials
     static void RequestInterstitialMediation();
@@ -123,6 +125,8 @@ class AdMob_ZN : public engine::Component {
     static void CreateAndLoadRewardedAd_Mediation();
     static void CreateAndLoadRewardedAd();
     static void ShowRewardedAdmob();
+    // Loads each rewarded unit that holds no loaded ad (after a close, or a request that found none).
+    static void ReloadRewardedAds();
 
     static engine::AdRequest CreateAdRequest() { return {}; }
 

@@ -565,8 +565,11 @@ void Controller::VideoEvent(const std::string& message) {
 }
 
 void Controller::CustomEvent(int progressionID) {
-    const std::string name =
-        "Mode_" + std::to_string(SelectedMode) + "_Level_" + std::to_string(SelectedLevel);
+    CustomEvent(progressionID, SelectedLevel);
+}
+
+void Controller::CustomEvent(int progressionID, int level) {
+    const std::string name = "Mode_" + std::to_string(SelectedMode) + "_Level_" + std::to_string(level);
     engine::GameAnalytics::Instance().ProgressionEvent(progressionID, name);
     if (firebaseInitialized) {
         const char* suffix = progressionID == 2 ? "Completed" : progressionID == 1 ? "Start" : "Failed";

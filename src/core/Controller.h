@@ -185,6 +185,8 @@ class Controller : public engine::Component {
     void TutorialEvent(const std::string& message);           // "Tutorial" + message
     void VideoEvent(const std::string& message);              // "Video_" + message
     void CustomEvent(int progressionID);  // 1 start, 2 complete, 3 fail, for the selected level
+    // The same for a given level of the selected mode (the results name the level that was played).
+    void CustomEvent(int progressionID, int level);
 
   private:
     void HideDinoModeLock();  // when the mode is open and a menu is live

@@ -1,5 +1,6 @@
 #include "mission/GameController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Controller.h"
@@ -175,7 +176,27 @@ bool GameController::Decide(bool isWin, EndReason reason) {
     IsGameEnd = true;
     IsGameWin = isWin;
     endReason = isWin ? EndReason::Won : reason;
+    PayOut();
     return true;
+}
+
+const MissionPayout& GameController::PayOut() {
+    if (payout.paid) return payout;
+    payout.paid = true;
+    const LevelManager* level = currentLevel.get();
+    payout.won = IsGameWin;
+    payout.cash = IsGameWin && level ? level->CashReward : 0;
+    payout.xps = IsGameWin && level ? level->LevelXp : 0;
+    payout.gold = SaturatingAdd(0, static_cast<long long>(kGoldPerKill) * std::max(0, enemiesKilled));
+    Controller* game = Controller::Instance;
+    if (!game) return payout;
+    payout.rankBefore = game->Rank();
+    payout.level = game->SelectedLevel;
+    // Read before the credit moves the selection on to the next level.
+    payout.lastLevel =
+        IsGameWin && game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
+    game->CreditMission({.won = payout.won, .cash = payout.cash, .gold = payout.gold, .xps = payout.xps});
+    return payout;
 }
 
 void GameController::ShowEnd(float time) {

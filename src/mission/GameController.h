@@ -36,8 +36,24 @@ enum class EndReason {
     Attacked,       // an animal killed the hunter
 };
 
+// What a mission paid into the profile. Fixed, and credited in one transaction, at the moment the
+// outcome is decided, so that nothing a player does or suffers later (a kill in the fade, closing
+// the game during the results) changes what was earned or leaves it half paid.
+struct MissionPayout {
+    bool paid = false;  // the credit has been made; once per mission
+    bool won = false;
+    int cash = 0;  // the amounts of one credit; a win pays each of them twice
+    int gold = 0;
+    int xps = 0;
+    int rankBefore = 0;      // the player's rank before the credit
+    bool lastLevel = false;  // a win on the last level of its mode
+    int level = 0;           // the level played (a win moves the selection on)
+};
+
 class GameController final : public engine::Component {
   public:
+    static constexpr int kGoldPerKill = 5;  // gold per target kill, win or loss
+
     // One game mode of the gameplay scene: its layouts in level order.
     struct Mode {
         std::string Name;                               // a label
@@ -82,6 +98,7 @@ class GameController final : public engine::Component {
     bool hasDecisiveShot = false;             // the last target kill below is known
     BodyPart decisivePart = BodyPart::Main;   // zone of the last target kill
     float decisiveDistance = 0.0f;            // metres from the view to that hit
+    MissionPayout payout;                     // what the decided outcome paid
     static engine::Event<bool> thermal;       // thermal on/off broadcast
 
     GameController() = default;
@@ -107,7 +124,10 @@ class GameController final : public engine::Component {
     void OnGameEnd();  // the end-screen step, run only by the call OnGameEnd(time, isWin) schedules
     // Settles the outcome now and leaves the end screen to a later ShowEnd (the bullet camera's
     // arrival decides the win; its fade shows it). False when an outcome was already decided.
+    // Pays the result into the profile (see MissionPayout).
     bool Decide(bool isWin, EndReason reason = EndReason::None);
+    // Credits the decided outcome once and returns what it paid; later calls return the same.
+    const MissionPayout& PayOut();
     // Schedules the end-screen step after `time` seconds of game time, once per mission.
     void ShowEnd(float time);
     // The first model record of the kind: a copy for a template, the scene model itself (handed

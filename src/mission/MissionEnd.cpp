@@ -118,7 +118,6 @@ engine::Routine MissionEnd::Show() {
     ShowButton(Restart, false);
     GameController* gc = GameController::Existing();
     const bool win = gc && gc->IsGameWin;
-    const int kills = gc ? gc->enemiesKilled : 0;
     const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
     ShowBanner(win ? winObject.get() : loseObject.get());
     if (auto* d = description.get(); d && level) d->text = level->Description;
@@ -127,23 +126,19 @@ engine::Routine MissionEnd::Show() {
     SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
     if (Controller* game = Controller::Instance) CountResults(*game, gc, win);
 
-    // The whole result is paid now, in one transaction; the counters below only show it. Paid
-    // while they count, a window closed during the results would leave part of it unpaid.
-    tempCash = win && level ? level->CashReward : 0;
-    xps = win && level ? level->LevelXp : 0;
-    tempGold =
-        static_cast<int>(std::clamp<long long>(static_cast<long long>(kGoldPerKill) * kills, 0, INT_MAX));
+    // The result was paid, whole, when the outcome was decided; the counters below only show it.
+    // A panel shown for a mission nobody decided pays here, once.
+    MissionPayout paid;
+    if (gc) paid = gc->PayOut();
+    tempCash = paid.cash;
+    xps = paid.xps;
+    tempGold = paid.gold;
+    isHome = paid.lastLevel;
     Controller* game = Controller::Instance;
-    const int prevRank = game ? game->Rank() : 0;
+    const int prevRank = gc ? paid.rankBefore : game ? game->Rank() : 0;
     if (game) {
         game->DesignEvent("LevelEnd");
-        if (win) {
-            isHome = game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
-            game->CustomEvent(2);
-        } else {
-            game->CustomEvent(3);
-        }
-        game->CreditMission({.won = win, .cash = tempCash, .gold = tempGold, .xps = xps});
+        game->CustomEvent(win ? 2 : 3, gc ? paid.level : game->SelectedLevel);
         if (win) game->DesignEvent("RankUp");
     }
     co_await engine::WaitForSeconds(0.5);

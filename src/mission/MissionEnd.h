@@ -1,6 +1,6 @@
 #pragma once
-// The results panel on the HUD's End screen. When the panel starts it credits the whole result
-// to the profile in one transaction (rewards, and the progress on a win), shows a win or loss
+// The results panel on the HUD's End screen. It shows what the mission controller credited when
+// the outcome was decided (GameController::PayOut; rewards, and the progress on a win): a win or loss
 // banner, counts the rewards up one after the other, shows the rank-up badge when the rank rose,
 // and then offers the buttons to go on, retry or go home.
 //
@@ -54,7 +54,6 @@ class MissionEnd : public engine::Component {
     engine::Ref<engine::ui::Text> shotSummary;    // decisive shot, shots fired and hits
 
     static constexpr double kStepSeconds = 0.35;  // game time between the counters
-    static constexpr int kGoldPerKill = 5;
 
     void Start() override;
 

@@ -263,6 +263,81 @@ TEST_F(AdsTest, AppOpenAdOncePerSecondWithItsHandlersOnce) {
     EXPECT_EQ(CountLogged("AppOpenAd dismissed."), 2);
 }
 
+// An app-open ad that fails to come up: the app never pauses, the banner it hid comes back, the
+// dead ad is let go without a new load, and the next return to the app loads one.
+TEST_F(AdsTest, AppOpenAdThatFailsToPresentLeavesNothingBehind) {
+    CreateController();
+    AdMob_ZN* manager = StartAds();
+    AdMob_ZN::ShowBanner(AdMob_ZN::kDefaultPosition);
+    Frames(10);
+    Sdk().SetUnitShowError(kAppOpen, "ad expired");
+    const int pauses = engine::Application::Instance().PauseCount();
+    ASSERT_TRUE(Until([] { return engine::Time::time() > AdMob_ZN::kAppOpenFirstShow + 0.5; }, 6.0));
+    Frames(5);
+    EXPECT_EQ(Unit(kAppOpen).shows, 0);
+    EXPECT_EQ(engine::Application::Instance().PauseCount(), pauses);
+    EXPECT_FALSE(AdMob_ZN::isShowingAd);
+    EXPECT_FALSE(manager->ad.IsAlive());
+    EXPECT_EQ(Unit(kAppOpen).requests, 1);
+    std::vector<engine::BannerInfo> all;
+    EXPECT_TRUE(BannerOf(kBanner, all)->visible);
+    EXPECT_TRUE(AdMob_ZN::IsShownBanner);
+
+    Sdk().SetUnitShowError(kAppOpen, "");
+    BackgroundAndBack();
+    EXPECT_TRUE(Logged("ad == null"));
+    Frames(12);
+    EXPECT_TRUE(manager->ad.IsLoaded());
+    EXPECT_EQ(Unit(kAppOpen).requests, 2);
+}
+
+// A rewarded ad that fails to show pays nothing and leaves no flag set; the next request shows
+// the other unit (mediation failed) or, after the toast, reloads the failed unit (all-price).
+TEST_F(AdsTest, RewardedAdThatFailsToShowGrantsNothingAndTheNextRequestWorks) {
+    struct Case {
+        const char* failing;
+        bool mediationFills;
+        bool secondShows;  // the request right after the failure
+    };
+    const Case cases[] = {{kRewardMed, true, true}, {kRewardAll, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        SetUp();
+        Controller* game = CreateController();
+        engine::GameObject::Create("Rewarded")->AddComponent<RewardedAdsController>();
+        SetFill(kRewardMed, c.mediationFills ? 1.0 : 0.0);
+        SetFill(kAppOpen, 0.0);
+        StartAds();
+        Sdk().SetUnitShowError(c.failing, "ad expired");
+        std::vector<bool> answers;
+        auto ask = [&] {
+            game->RewardedVideo([&](bool earned) { answers.push_back(earned); });
+            UntilNoPresentation();
+            Frames(12);
+        };
+        const int pauses = engine::Application::Instance().PauseCount();
+        ask();
+        EXPECT_TRUE(answers.empty());
+        EXPECT_EQ(engine::Application::Instance().PauseCount(), pauses);
+        EXPECT_FALSE(engine::Application::Instance().IsPaused());
+        EXPECT_FALSE(AdMob_ZN::isInterstialAdPresent);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0);
+        EXPECT_EQ(Unit(c.failing).shows, 0);
+        EXPECT_EQ(engine::Application::Instance().ToastCount(), 0);
+
+        Sdk().SetUnitShowError(c.failing, "");
+        ask();
+        EXPECT_EQ(answers, c.secondShows ? std::vector<bool>{true} : std::vector<bool>{});
+        if (!c.secondShows) {
+            EXPECT_EQ(engine::Application::Instance().LastToast(), "Video ad not available at this time");
+            ask();  // the toast's request loaded the unit again
+            EXPECT_EQ(answers, std::vector<bool>{true});
+        }
+        EXPECT_EQ(Unit(kRewardMed).shows + Unit(kRewardAll).shows, 1);
+        TearDown();
+    }
+}
+
 TEST_F(AdsTest, AdaptiveWidthFromSafeAreaAndPixelScale) {
     struct Case {
         int screenW, screenH;

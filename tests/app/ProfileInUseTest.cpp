@@ -24,27 +24,9 @@ using stagmire_test::RunResult;
 
 // A game left running at its first screen until it is killed.
 pid_t StartGame(const fs::path& home, const std::string& profile) {
-    // Everything the child needs is made before the fork, which leaves it only dup2 and execve.
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
-                                    "XDG_DATA_HOME=" + home.string(), "XDG_STATE_HOME=" + home.string()};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);  // the first of a name wins
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = STAGMIRE_EXE, headless = "--headless", option = "--profile", path = profile;
-    char* argv[] = {exe.data(), headless.data(), option.data(), path.data(), nullptr};
-    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (quiet >= 0) {
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-        }
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    if (quiet >= 0) close(quiet);
-    return pid;
+    return stagmire_test::SpawnStagmire({"--headless", "--profile", profile},
+                                        {"XDG_DATA_HOME=" + home.string(), "XDG_STATE_HOME=" + home.string()})
+        .pid;
 }
 
 // The process id the lock file names, once it names `pid` (false after `seconds`).

@@ -1,11 +1,14 @@
 #pragma once
 // Runs the real executable without a display or sound device and collects what it printed.
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace stagmire_test {
 
@@ -26,6 +29,48 @@ inline RunResult RunStagmire(const std::string& args, const std::string& env = "
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// A game started in the background; `output` reads what it prints (stdout and stderr) when it
+// was asked for, else -1 and the output is dropped.
+struct Spawned {
+    pid_t pid = -1;
+    int output = -1;
+};
+
+// Starts the executable with `args` and `env` (VAR=value, ahead of this process's own variables)
+// without a display or sound device.
+inline Spawned SpawnStagmire(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                             bool captureOutput = false) {
+    // Everything the child needs is made before the fork, which leaves it only dup2 and execve.
+    std::vector<std::string> vars = env;
+    vars.emplace_back("SDL_VIDEODRIVER=offscreen");
+    vars.emplace_back("SDL_AUDIODRIVER=dummy");
+    for (char** e = environ; *e; ++e) vars.emplace_back(*e);  // the first of a name wins
+    std::vector<char*> envp;
+    for (std::string& e : vars) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> words = {STAGMIRE_EXE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (captureOutput && pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+    const int sink = captureOutput ? pipeEnds[1] : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Spawned game;
+    game.pid = fork();
+    if (game.pid == 0) {
+        if (sink >= 0) {
+            dup2(sink, STDOUT_FILENO);
+            dup2(sink, STDERR_FILENO);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (sink >= 0) close(sink);
+    game.output = pipeEnds[0];
+    return game;
 }
 
 }  // namespace stagmire_test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flow/Loading.h"
 #include "mission/HudFixture.h"
@@ -162,6 +163,44 @@ TEST_F(MissionEndTest, WholeResultIsCreditedBeforeTheCountersRun) {
     EXPECT_EQ(game->Cash() - cash, 200);  // and nothing more once they have run
     EXPECT_EQ(game->Level() - levels, 1);
 }
+
+// The result is paid when the outcome is decided (the bullet's arrival, the clock running out), not
+// when the panel appears seconds later: a kill in the fade pays nothing more, and the panel shows
+// and pays exactly what the decision credited.
+struct Decision {
+    bool win;
+    EndReason reason;
+    std::vector<int> gained;  // cash, gold, experience, levels
+    const char* goldLabel;
+};
+void PrintTo(const Decision& d, std::ostream* os) {
+    *os << (d.win ? "a win" : "a loss");
+}
+
+class PaidAtDecisionTest : public MissionEndTest, public ::testing::WithParamInterface<Decision> {};
+
+TEST_P(PaidAtDecisionTest, AKillInTheFadeAndTheResultsPayNothingMore) {
+    const Decision& c = GetParam();
+    Finish(c.win, 1);
+    controller->IsGameEnd = false;  // still being played
+    ASSERT_TRUE(controller->Decide(c.win, c.reason));
+    const auto gained = [&] {
+        return std::vector<int>{game->Cash() - cash, game->Gold() - gold, game->Xps() - xps,
+                                game->Level() - levels};
+    };
+    EXPECT_EQ(gained(), c.gained);  // before any panel shows
+
+    controller->enemiesKilled += 1;  // an extra target falls in the fade
+    EXPECT_FALSE(controller->Decide(!c.win, EndReason::Attacked));
+    ShowResults();
+    EXPECT_EQ(gained(), c.gained);
+    EXPECT_EQ(panel->bonusReward->text, c.goldLabel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PaidAtDecisionTest,
+                         ::testing::Values(Decision{true, EndReason::None, {200, 10, 100, 1}, "10"},
+                                           Decision{false, EndReason::TimeUp, {0, 5, 0, 0}, "05"}),
+                         [](const auto& info) { return std::string(info.param.win ? "Win" : "TimeUp"); });
 
 // Balances near the top of an int stop there instead of wrapping round to a negative amount.
 TEST_F(MissionEndTest, CreditsSaturateAtTheLimitOfAnInt) {

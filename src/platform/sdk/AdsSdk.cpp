@@ -204,6 +204,14 @@ void AdsSdk::SetUnitFillRate(const std::string& unitId, double fillRate) {
     unitFillRates_[unitId] = std::clamp(fillRate, 0.0, 1.0);
 }
 
+void AdsSdk::SetUnitShowError(const std::string& unitId, const std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (error.empty())
+        unitShowErrors_.erase(unitId);
+    else
+        unitShowErrors_[unitId] = error;
+}
+
 void AdsSdk::Initialize(std::function<void()> onComplete) {
     int delay;
     {
@@ -326,16 +334,18 @@ void AdsSdk::Load(const std::shared_ptr<AdObject>& object, std::function<void(bo
 void AdsSdk::Show(const std::shared_ptr<AdObject>& object) {
     std::lock_guard lock(mutex_);
     if (!object->alive) return;
-    if (!object->loaded) {
-        Log::Debug(std::string("ads: show ") + ToString(object->format) + " " + object->unit +
-                   ": not loaded");
+    const auto forced = unitShowErrors_.find(object->unit);
+    if (!object->loaded || forced != unitShowErrors_.end()) {
+        const std::string error = object->loaded ? forced->second : "ad not loaded";
+        object->loaded = false;  // a failed show uses the ad up too
+        Log::Debug(std::string("ads: show ") + ToString(object->format) + " " + object->unit + ": " + error);
         if (object->format == AdFormat::Rewarded) {
-            Raise(object, [](const AdEvents& e) {
-                if (e.failedToShow) e.failedToShow("ad not loaded");
+            Raise(object, [error](const AdEvents& e) {
+                if (e.failedToShow) e.failedToShow(error);
             });
         } else if (object->format == AdFormat::AppOpen) {
-            Raise(object, [](const AdEvents& e) {
-                if (e.failedToPresent) e.failedToPresent("ad not loaded");
+            Raise(object, [error](const AdEvents& e) {
+                if (e.failedToPresent) e.failedToPresent(error);
             });
         }
         return;
@@ -546,6 +556,11 @@ void AdsSdk::Update() {
     if (close) Finish(*close);
 }
 
+bool AdsSdk::HasPresentation() const {
+    std::lock_guard lock(mutex_);
+    return !presentations_.empty();
+}
+
 std::optional<PresentationInfo> AdsSdk::CurrentPresentation() const {
     std::lock_guard lock(mutex_);
     if (presentations_.empty() || !presentations_.front().begun) return std::nullopt;
@@ -643,6 +658,7 @@ void AdsSdk::Reset() {
     settings_ = Settings{};
     random_.seed(settings_.seed);
     unitFillRates_.clear();
+    unitShowErrors_.clear();
     units_.clear();
     initialized_ = false;
 }

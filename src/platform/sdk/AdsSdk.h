@@ -235,6 +235,10 @@ class AdsSdk {
     Settings CurrentSettings() const;
     // Overrides the fill rate for one unit (tests: "this unit never fills").
     void SetUnitFillRate(const std::string& unitId, double fillRate);
+    // From now on a loaded ad of this unit fails when shown, as an expired ad does: it is used up
+    // without a presentation and raises failedToShow (rewarded) or failedToPresent (app-open);
+    // an interstitial raises nothing. An empty error ends the override.
+    void SetUnitShowError(const std::string& unitId, const std::string& error);
 
     void Initialize(std::function<void()> onComplete);
     bool IsInitialized() const;
@@ -268,6 +272,8 @@ class AdsSdk {
     // the app), runs countdowns and the close mode.
     void Update();
     std::optional<PresentationInfo> CurrentPresentation() const;
+    // A presentation is on screen or queued to begin at the next Update.
+    bool HasPresentation() const;
     // A tap on the presentation's close (or accepting) button; `accept` false is "Do not consent".
     // Ignored while there is no close button.
     void ClosePresentation(bool accept = true);
@@ -318,6 +324,7 @@ class AdsSdk {
     Settings settings_;
     std::mt19937 random_;
     std::map<std::string, double> unitFillRates_;
+    std::map<std::string, std::string> unitShowErrors_;
     std::map<std::string, AdUnitCounters> units_;
     std::vector<std::shared_ptr<sdk_detail::AdObject>> banners_;
     // Every object made, so that Reset can end them all: handlers that hold their own ad's handle

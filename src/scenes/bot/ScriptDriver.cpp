@@ -178,6 +178,9 @@ engine::Routine ScriptDriver::Step(const ScriptCommand& c, bool& ok, std::string
             while (true) {
                 engine::GameObject* object = engine::GameObject::FindPath(c.target);
                 why = object ? CoverOf(*object) : Missing(c.target);
+                // A finger put down as an ad comes up (an app-open ad on its timer, say) would land
+                // on the ad: the tap waits until it is gone.
+                if (why.empty() && engine::AdsSdk::Instance().HasPresentation()) why = "an ad is on screen";
                 if (why.empty()) {
                     const Vec2 at = ScreenCentreOf(*object);
                     engine::Input::InjectTouch(kFinger, engine::TouchPhase::Began, at);

@@ -1,7 +1,8 @@
 #pragma once
 // The scripts of --script FILE: one command a line, '#' starts a comment (outside quotes).
 //
-//   tap PATH                    wait until PATH is active and on top at its centre, then tap it
+//   tap PATH                    wait until PATH is active and on top at its centre and no ad is
+//                               up or coming up, then tap it
 //   drag PATH DX DY [FRAMES]    a finger from PATH's centre moved by (DX, DY) pixels, +y up
 //   hold BUTTON SECONDS         a virtual button held for that long (game time)
 //   wait N | wait 2.5s          frames, or seconds of game time
