@@ -8,6 +8,7 @@
 #include "core/Controller.h"
 #include "flow/Loading.h"
 #include "flow/SceneHandler.h"
+#include "menu/MainMenuTutorial.h"
 #include "menu/SettingsToggles.h"
 #include "menu/UICard.h"
 #include "menu/UIScreenHandler.h"
@@ -39,6 +40,7 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
+#include "scenes/menu/MenuTour.h"
 #include "scenes/prefabs/AchievementPanels.h"
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/DailyPopup.h"
@@ -213,6 +215,8 @@ class MenuKeys : public engine::Component {
                 p->SetActive(false);
                 return;
             }
+        // The tour fences off the top bar's back button; the key is the same button.
+        if (const auto* tour = HX::MainMenuTutorial::Instance; tour && tour->running()) return;
         menu->OnBackButton();
     }
 };
@@ -674,6 +678,7 @@ void BuildMenu(engine::SceneBuild&) {
         Picture("Blocker", over, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     blocker->rectTransform()->Stretch();
     menu->blocker = blocker->gameObject();
+    menu::AddMenuTour(*root, *ui::RectTransform::Of(menu->topBar.get()));
     menu->topBar->SetActive(false);
 }
 

@@ -38,6 +38,12 @@ void NavAgent::OnDisable() {
 }
 
 bool NavAgent::Snap() {
+    const bool placed = Place();
+    nav_avoidance::Moved(*this);
+    return placed;
+}
+
+bool NavAgent::Place() {
     NavMesh* mesh = NavMesh::Current();
     onMesh_ = false;
     poly_ = 0;
@@ -178,6 +184,11 @@ bool NavAgent::Warp(Vec3 position) {
 }
 
 void NavAgent::Update() {
+    // However the step ends, the avoidance grid learns where the agent stands and how fast it goes.
+    struct Report {
+        NavAgent& agent;
+        ~Report() { nav_avoidance::Moved(agent); }
+    } report{*this};
     NavMesh* mesh = NavMesh::Current();
     if (!mesh || !mesh->valid()) {
         onMesh_ = false;

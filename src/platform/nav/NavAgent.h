@@ -16,6 +16,9 @@
 namespace engine {
 
 class NavMesh;
+namespace nav_avoidance {
+struct Crowd;
+}
 
 enum class NavPathStatus { Complete, Partial, Invalid };
 
@@ -63,7 +66,9 @@ class NavAgent final : public Component {
     bool Warp(Vec3 position);
 
   private:
-    bool Snap();
+    friend struct nav_avoidance::Crowd;
+    bool Snap();   // Place, then tells the avoidance grid
+    bool Place();  // puts the agent on the mesh under its transform
     void CutToVisibleCorner(Vec3 pos);
     std::vector<Vec3> corners_;  // path corners still ahead, the last is the path's end
     Vec3 destination_{0.0f};
@@ -75,6 +80,7 @@ class NavAgent final : public Component {
     const NavMesh* mesh_ = nullptr;  // the mesh poly_ belongs to (compared, never dereferenced stale)
     bool hasPath_ = false;
     bool onMesh_ = false;
+    int crowdSlot_ = -1;  // its place among the avoiding agents, -1 while it takes no part
 };
 
 }  // namespace engine

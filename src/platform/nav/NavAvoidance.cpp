@@ -3,7 +3,9 @@
 #include <DetourObstacleAvoidance.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/nav/NavAgent.h"
 #include "platform/object/Object.h"
@@ -14,11 +16,6 @@ namespace {
 constexpr float kHorizon = 2.5f;   // seconds looked ahead for a collision
 constexpr int kMaxNeighbours = 6;  // the nearest ones are handed to the sampler
 constexpr float kSlack = 1e-4f;    // metres of rounding allowed in the clearance test
-
-std::vector<Ref<NavAgent>>& Members() {
-    static std::vector<Ref<NavAgent>> members;
-    return members;
-}
 
 Vec2 Across(Vec3 v) {
     return {v.x, v.z};
@@ -57,25 +54,184 @@ dtObstacleAvoidanceParams SamplerParams() {
 
 }  // namespace
 
+// The agents taking part, in joining order, filed by cell. Cells share buckets by a hash; the
+// distance test of Gather sorts out the strangers a bucket holds.
+struct Crowd {
+    static constexpr float kCell = 4.0f;   // metres across a cell
+    static constexpr int kBuckets = 1024;  // a power of two
+    static constexpr int kLoose = -1;      // bucket of an agent off the mesh
+    static constexpr int kNowhere = -2;
+
+    struct Member {
+        Ref<NavAgent> agent;
+        int bucket = kNowhere;
+        float speed = 0.0f;  // m/s across, as last reported
+    };
+    std::vector<Member> members;
+    std::vector<std::vector<int>> buckets = std::vector<std::vector<int>>(kBuckets);
+    // Off the mesh an agent's feet are wherever its transform is, which anyone may move at any
+    // time: these are looked at by every agent.
+    std::vector<int> loose;
+    std::vector<uint64_t> seen;  // scratch for Around
+    float fastest = 0.0f;        // m/s: no member is faster across
+    float widest = 0.0f;         // metres: no member is wider
+    bool fastestStale = false;
+
+    static Crowd& Get() {
+        static Crowd crowd;
+        return crowd;
+    }
+
+    static bool Cell(Vec2 p, int& x, int& z) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        // Clamped so that a stray far-off position cannot overflow; such cells merely crowd together.
+        constexpr float kFar = 1e6f;
+        x = static_cast<int>(std::floor(std::clamp(p.x / kCell, -kFar, kFar)));
+        z = static_cast<int>(std::floor(std::clamp(p.y / kCell, -kFar, kFar)));
+        return true;
+    }
+    static int Bucket(int x, int z) {
+        const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+        return static_cast<int>(h & (kBuckets - 1));
+    }
+    // Where the agent belongs now: its foot position's bucket, or loose.
+    static int BucketOf(const NavAgent& a) {
+        int x = 0, z = 0;
+        if (!a.onMesh_ || !Cell(Across(a.footPosition()), x, z)) return kLoose;
+        return Bucket(x, z);
+    }
+
+    std::vector<int>& List(int bucket) {
+        return bucket == kLoose ? loose : buckets[static_cast<size_t>(bucket)];
+    }
+
+    void File(int slot, int bucket) {
+        Member& m = members[static_cast<size_t>(slot)];
+        if (m.bucket == bucket) return;
+        if (m.bucket != kNowhere) {
+            std::vector<int>& from = List(m.bucket);
+            const auto it = std::find(from.begin(), from.end(), slot);
+            if (it != from.end()) {
+                *it = from.back();
+                from.pop_back();
+            }
+        }
+        m.bucket = bucket;
+        if (bucket != kNowhere) List(bucket).push_back(slot);
+    }
+
+    void Report(int slot) {
+        Member& m = members[static_cast<size_t>(slot)];
+        NavAgent* a = m.agent.get();
+        if (!a) return;
+        File(slot, BucketOf(*a));
+        const float was = m.speed;
+        m.speed = glm::length(Across(a->velocity()));
+        if (m.speed >= fastest)
+            fastest = m.speed;
+        else if (was >= fastest)
+            fastestStale = true;  // the fastest one slowed down: find the new fastest when next asked
+        widest = std::max(widest, a->radius);
+    }
+
+    void Rebuild() {
+        for (auto& b : buckets) b.clear();
+        loose.clear();
+        fastest = widest = 0.0f;
+        fastestStale = false;
+        for (size_t i = 0; i < members.size(); ++i) {
+            members[i].bucket = kNowhere;
+            members[i].speed = 0.0f;
+            if (NavAgent* a = members[i].agent.get()) {
+                a->crowdSlot_ = static_cast<int>(i);
+                Report(static_cast<int>(i));
+            }
+        }
+    }
+
+    float Fastest() {
+        if (fastestStale) {
+            fastest = 0.0f;
+            for (const Member& m : members)
+                if (m.agent.get()) fastest = std::max(fastest, m.speed);
+            fastestStale = false;
+        }
+        return fastest;
+    }
+
+    void Join(NavAgent& agent) {
+        for (const Member& m : members)
+            if (m.agent.get() == &agent) return;
+        // Slots of destroyed agents read null: drop them here rather than on every frame.
+        std::erase_if(members, [](const Member& m) { return !m.agent.get(); });
+        members.push_back(Member{Ref<NavAgent>(&agent)});
+        Rebuild();
+    }
+
+    void Leave(NavAgent& agent) {
+        std::erase_if(members, [&](const Member& m) { return !m.agent.get() || m.agent.get() == &agent; });
+        agent.crowdSlot_ = -1;
+        Rebuild();
+    }
+
+    void Moved(NavAgent& agent) {
+        const int slot = agent.crowdSlot_;
+        if (slot >= 0 && static_cast<size_t>(slot) < members.size() &&
+            members[static_cast<size_t>(slot)].agent.get() == &agent)
+            Report(slot);
+    }
+
+    // The slots of the members that may lie within `reach` of `from` across, in joining order.
+    void Around(Vec2 from, float reach, std::vector<int>& out) {
+        out.clear();
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        const bool bounded =
+            std::isfinite(reach) && Cell(from - Vec2(reach), x0, z0) && Cell(from + Vec2(reach), x1, z1);
+        const int64_t cells =
+            bounded ? (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1) : 0;
+        if (!bounded || cells > static_cast<int64_t>(std::max<size_t>(members.size(), 16))) {
+            // Reaching across most of the herd: every one of them.
+            for (size_t i = 0; i < members.size(); ++i) out.push_back(static_cast<int>(i));
+            return;
+        }
+        // Marked in a bitmap and read back in slot order: the joining order without a sort, and
+        // each once where two cells of the range share a bucket.
+        seen.assign((members.size() + 63) / 64, 0);
+        const auto mark = [&](const std::vector<int>& slots) {
+            for (int s : slots) seen[static_cast<size_t>(s) / 64] |= uint64_t{1} << (s % 64);
+        };
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) mark(buckets[static_cast<size_t>(Bucket(x, z))]);
+        mark(loose);
+        for (size_t w = 0; w < seen.size(); ++w)
+            for (uint64_t bits = seen[w]; bits; bits &= bits - 1)
+                out.push_back(static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    }
+};
+
 void Join(NavAgent& agent) {
-    auto& m = Members();
-    for (const Ref<NavAgent>& r : m)
-        if (r.get() == &agent) return;
-    // Slots of destroyed agents read null: drop them here rather than on every frame.
-    std::erase_if(m, [](const Ref<NavAgent>& r) { return !r.get(); });
-    m.emplace_back(&agent);
+    Crowd::Get().Join(agent);
 }
 
 void Leave(NavAgent& agent) {
-    std::erase_if(Members(), [&](const Ref<NavAgent>& r) { return !r.get() || r.get() == &agent; });
+    Crowd::Get().Leave(agent);
+}
+
+void Moved(NavAgent& agent) {
+    Crowd::Get().Moved(agent);
 }
 
 void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
     self_ = &agent;
     from_ = Across(pos);
     near_.clear();
-    for (const Ref<NavAgent>& ref : Members()) {
-        const NavAgent* o = ref.get();
+    Crowd& crowd = Crowd::Get();
+    // Nobody farther off than the fastest and widest of them could be can play a part; a metre
+    // more covers the rounding of the test below.
+    const float bound = (speed + crowd.Fastest()) * kHorizon + crowd.widest + agent.radius + 1.0f;
+    crowd.Around(from_, bound, slots_);
+    for (int slot : slots_) {
+        const NavAgent* o = crowd.members[static_cast<size_t>(slot)].agent.get();
         if (!o || o == &agent) continue;
         Other n;
         n.p = Across(o->footPosition());

@@ -5,6 +5,8 @@
 // own path, speed and stopping rules; only the step of a frame in which it would run into another
 // is changed. Agents take part while enabled, in the order they were enabled, and nothing here
 // depends on anything but positions, velocities and that order, so a seed gives the same walk.
+// The agents are kept in a grid of cells across the ground, so an agent looks only at the cells
+// its look-ahead can reach and a herd costs in proportion to its size.
 
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace nav_avoidance {
 
 void Join(NavAgent& agent);
 void Leave(NavAgent& agent);
+// The agent put itself somewhere, came onto or left the mesh, or changed its velocity: its cell
+// in the grid follows. Nothing for an agent that takes no part.
+void Moved(NavAgent& agent);
 
 // The other agents around one agent, gathered once for the step it takes in a frame (the others
 // stand still meanwhile: agents move one after another).
@@ -50,6 +55,7 @@ class Neighbours {
     const NavAgent* self_ = nullptr;
     Vec2 from_{0.0f};
     std::vector<Other> near_;  // in joining order (Steer puts the nearest first)
+    std::vector<int> slots_;   // scratch: the places in the joining order of those looked at
 };
 
 }  // namespace nav_avoidance

@@ -150,6 +150,25 @@ TEST_F(NavAvoidanceTest, HerdOfFiveCrossingItselfReachesItsPointsTheSameWayEachR
     }
 }
 
+// Two lines of 25 walk through each other across the whole ground: enough agents, spread wide
+// enough, that each one looks only at the cells around it. None may be missed: the discs never
+// overlap and all arrive, one standing in the middle included, which was warped there from the end
+// of a line after it had joined.
+TEST_F(NavAvoidanceTest, HerdSpreadAcrossTheGroundKeepsClearOfEveryOne) {
+    for (int i = 0; i < 25; ++i) {
+        const float x = -29.0f + 2.4f * static_cast<float>(i);
+        Add({x, 0, -26}, {x + 1.2f, 0, 26}, i % 2 ? 1.5f : 1.8f);
+        Add({x + 1.2f, 0, 26}, {x, 0, -26}, i % 3 ? 1.5f : 1.8f);
+    }
+    Walker& stander = walkers_.front();
+    ASSERT_TRUE(stander.agent->Warp({0.6f, 0.0f, 0.0f}));
+    stander.agent->speed = 0.0f;
+    stander.goal = stander.agent->footPosition();
+    Send();
+    EXPECT_TRUE(RunUntilArrived(60.0));
+    EXPECT_GE(minGap_, -1e-3f) << "the discs overlapped";
+}
+
 // Alone, an agent walks exactly the line it walks with avoidance off.
 TEST_F(NavAvoidanceTest, LoneAgentWalksItsOwnLineUnchanged) {
     std::vector<Vec3> line[2];
