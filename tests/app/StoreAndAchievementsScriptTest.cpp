@@ -59,6 +59,8 @@ class StoreAndAchievementsScript : public ::testing::Test {
 TEST_F(StoreAndAchievementsScript, UnlockAllLevelsFromTheStoreOpensBothModesLevels) {
     const std::string tile = "\"MenuCanvas/Screens/StoreScreen/Panel/Page_3/Unlock All Levels\"";
     std::string steps =
+        "set StagmireLevel 2\n"  // past the guided tour: the script goes its own way
+        "set TutorialEnd 1\n"
         "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
         "expect screen Main\n"
         "tap MenuCanvas/Screens/MainScreen/Store\n"
