@@ -775,7 +775,14 @@ HX::GameplayUI* AddMissionHud(engine::Scene& scene) {
     auto* gameUI = canvas->gameObject()->AddComponent<HX::GameplayUI>();
 
     const IntroParts intro = BuildIntroScreen(Screen(*gameUI, root, Name::Start, "Start"));
-    const HudParts hunt = BuildHuntScreen(*gameUI, Screen(*gameUI, root, Name::HUD, "HUD"));
+    ui::RectTransform* huntScreen = Screen(*gameUI, root, Name::HUD, "HUD");
+    const HudParts hunt = BuildHuntScreen(*gameUI, huntScreen);
+    // The hunt's banner is up while the HUD screen is: the pause menu takes it down, resuming
+    // brings it back.
+    HX::BannerAds_Caller* banner =
+        AddBannerPlacement(huntScreen->transform(), true, Ads().hudBannerTop, "GameplayBanner");
+    banner->gameObject()->SetActive(true);
+    gameUI->gameplayBanner = banner;
     Letterbox(Screen(*gameUI, root, Name::Action, "Action"), 1.0f);
     ui::RectTransform* pauseScreen = Screen(*gameUI, root, Name::Paused, "Paused");
     const PauseParts pause = BuildPauseScreen(*gameUI, pauseScreen);
