@@ -223,7 +223,8 @@ void genericShooter::Update() {
     }
 
     if (isreloading || !canfire) {
-        ShowCrosshair(false);
+        // A side step keeps the crosshair up: the view still points where the next shot goes.
+        ShowCrosshair(!isreloading && !retract && body && body->IsMoving());
         SetScope(false);
         return;
     }
@@ -231,6 +232,15 @@ void genericShooter::Update() {
     const bool aimed = weaponnextfield == weaponaimFOV;
     ShowCrosshair(!aimed);
     SetScope(aimed);
+    // Rising into the aim pose, the scope's eyepiece would fill the middle of the view as a black
+    // disc in the moment before the scope shows (after every bolt cycle): past half way up, the
+    // model is no longer drawn. Leaving the scope draws it again (SetScope).
+    if (aimed && IsAim) {
+        const float way = glm::length(normalposition - aimposition);
+        auto* cam = weaponcamera.get();
+        if (cam && glm::length(transform()->localPosition() - aimposition) < 0.5f * way)
+            cam->cullingMask = engine::Layers::GetMask({"Nothing"});
+    }
 
     if (currentammo >= 1 && now > tempFireRate && engine::Input::GetButton("Fire1") && !ShotHeld()) fire();
 }

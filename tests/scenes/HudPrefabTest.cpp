@@ -26,6 +26,7 @@
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -37,6 +38,7 @@
 #include "player/ActionCamera.h"
 #include "player/CameraFollow.h"
 #include "player/UITouch.h"
+#include "player/genericShooter.h"
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
@@ -180,6 +182,26 @@ TEST_F(HudPrefabTest, PlayThenThumbControlsHoldTheNamedButtons) {
     }
 }
 
+// The ammunition row: the clip and what it holds, and the rounds in reserve beside them.
+TEST_F(HudPrefabTest, AmmoShowsTheClipAndTheReserve) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    Run(5);
+    genericShooter* rifle = mission->weaponSelector->currentweapon.get();
+    ASSERT_NE(rifle, nullptr);
+    engine::ui::Text* clip = mission->weaponSelector->uiDetail->value.get();
+    engine::ui::Text* reserve = TextOf("Reserve");
+    ASSERT_TRUE(clip && reserve);
+    EXPECT_EQ(clip->text, engine::text::FormatPattern(static_cast<float>(rifle->currentammo), "00") + " / " +
+                              engine::text::FormatPattern(static_cast<float>(rifle->clipSize), "00"));
+    EXPECT_EQ(reserve->text, "+" + std::to_string(rifle->ammo));
+    rifle->ammo = 7;  // a reload took rounds from the reserve
+    Run(1);
+    EXPECT_EQ(reserve->text, "+7");
+    for (const engine::ui::Text* label : {clip, reserve}) EXPECT_TRUE(Fits(label)) << label->text;
+}
+
 // The intro's reward box: blank and folded until the briefing has typed, then both amounts pop in.
 TEST_F(HudPrefabTest, IntroRewardAmountsPopInAfterTheBriefing) {
     HX::StartCamera* intro = mission->startCamera.get();
@@ -202,6 +224,50 @@ TEST_F(HudPrefabTest, IntroRewardAmountsPopInAfterTheBriefing) {
     }
     EXPECT_EQ(ui->current, Name::Start);
 }
+
+// Skipping the typing: Escape or a tap on the intro types the rest at once and the rewards pop in;
+// play before the end of the typing still gives the hunt a full mission box.
+enum class Skip { Escape, Tap, Play };
+
+class HudSkipTest : public HudPrefabTest, public ::testing::WithParamInterface<Skip> {};
+
+TEST_P(HudSkipTest, TheBriefingIsTypedAtOnceAndTheMissionBoxFilled) {
+    HX::StartCamera* intro = mission->startCamera.get();
+    ASSERT_NE(intro, nullptr);
+    Run(5);
+    ASSERT_LT(intro->message->text.size(), intro->Message().size());  // still typing
+    switch (GetParam()) {
+        case Skip::Escape:
+            engine::Input::SetButton("Cancel", true);
+            Run(1);
+            engine::Input::SetButton("Cancel", false);
+            break;
+        case Skip::Tap:
+            Tap(Named("SkipTyping"));
+            break;
+        case Skip::Play:
+            Tap(Named("Play"));
+            break;
+    }
+    Run(3);
+    EXPECT_EQ(intro->title->text, intro->Title());
+    EXPECT_EQ(intro->message->text, intro->Message());
+    EXPECT_EQ(ui->missionTitle->text, intro->Title());
+    EXPECT_EQ(ui->missionDescription->text, intro->Message());
+    if (GetParam() == Skip::Play) {
+        for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+        EXPECT_EQ(ui->current, Name::HUD);
+    } else {
+        Run(30);
+        EXPECT_GT(intro->cashReward->transform()->localScale().x, 0.5f);
+        EXPECT_EQ(ui->current, Name::Start);  // skipping is not playing
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, HudSkipTest, ::testing::Values(Skip::Escape, Skip::Tap, Skip::Play), [](const auto& info) {
+        return std::string(info.param == Skip::Escape ? "Escape" : info.param == Skip::Tap ? "Tap" : "Play");
+    });
 
 // The results panel as the HUD builds it: the reason of a loss in one line, the win bonus named
 // when a win doubles the rows, the rows highlighted alike, and the shot summary under them.

@@ -228,11 +228,15 @@ void Surround(ui::RectTransform* lens) {
 
 struct IntroParts {
     engine::Ref<ui::Text> title, message, cash, xp, hint;
-    engine::Ref<ui::Button> play;
+    engine::Ref<ui::Button> play, skip;
 };
 
 IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     IntroParts parts;
+    // A tap anywhere but on play types the rest of the briefing at once.
+    parts.skip = Fill("SkipTyping", screen, Color(0, 0, 0, 0), ui::Taps::Catch)
+                     ->gameObject()
+                     ->AddComponent<ui::Button>();
     Letterbox(screen, 0.85f);
     ui::RectTransform* panel =
         ui::CreateImage("Briefing", screen, ui::UiSprites::Panel(), kPanel,
@@ -517,8 +521,12 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                         {.anchor = {1.0f, 0.0f}, .position = {-190, 40}, .size = {300, 56}})
             ->rectTransform();
     auto* detail = ammo->gameObject()->AddComponent<HX::UIDetail>();
-    detail->value = ui::CreateText("Value", ammo, "00 / 00", {.fontSize = 36, .color = kInk, .bold = true},
-                                   {.position = {20, 0}, .size = {220, 50}});
+    // The clip ("02 / 03": rounds in it and what it holds), then the reserve ("+12").
+    detail->value = ui::CreateText("Value", ammo, "00 / 00", {.fontSize = 32, .color = kInk, .bold = true},
+                                   {.anchor = {0.0f, 0.5f}, .position = {137, 0}, .size = {134, 50}});
+    ammo->gameObject()->AddComponent<hud::ReserveRounds>()->label = ui::CreateText(
+        "Reserve", ammo, "", {.fontSize = 26, .color = kGold, .alignment = ui::TextAnchor::MiddleRight},
+        {.anchor = {1.0f, 0.5f}, .position = {-52, 0}, .size = {80, 50}});
     ui::CreateImage("Icon", ammo, hud::FireIcon(), kGold,
                     {.anchor = {0.0f, 0.5f}, .position = {40, 0}, .size = {44, 44}});
     parts.ammo = detail;
@@ -735,7 +743,7 @@ const std::vector<CameraFollow::Offset> kIntroOffsets = {
     {"Swamp", {0.0f, 1.8f, 7.5f}, 0.0f},
 };
 
-void AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
+HX::StartCamera* AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
     engine::GameObject* rig = engine::GameObject::Create("IntroCamera");
     rig->SetActive(false);  // StartCamera shows it
     auto* camera = rig->AddComponent<engine::Camera>();
@@ -762,6 +770,8 @@ void AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
     end->transform()->SetLocalPosition({0.0f, 1.2f, -12.0f});
     intro->gameEnd = end->transform();
     OnClick(parts.play.get(), intro, &HX::StartCamera::OnPlay);
+    OnClick(parts.skip.get(), intro, &HX::StartCamera::SkipTyping);
+    return intro;
 }
 
 }  // namespace
@@ -810,7 +820,7 @@ HX::GameplayUI* AddMissionHud(engine::Scene& scene) {
         selector->uiDetail = hunt.ammo;
     }
     WireTutorials(scene, hunt.tutorial);
-    AddIntroCamera(intro, view);
+    keys->intro = AddIntroCamera(intro, view);
     return gameUI;
 }
 
