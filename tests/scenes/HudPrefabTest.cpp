@@ -12,6 +12,7 @@
 #include "core/ControllerFixture.h"
 #include "core/RunFrames.h"
 #include "menu/SliderDrag.h"
+#include "menu/UICharacters.h"
 #include "menu/UIDetail.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
@@ -20,6 +21,7 @@
 #include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
 #include "mission/Timer.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
@@ -436,7 +438,7 @@ TEST_P(HudLayoutTest, LensStaysRoundAndNothingCoversAnything) {
                   0.0f);
     // The results with the rank badge, and the pause window, whole.
     ui->SetScreen(Name::End);
-    ExpectLaidOut(Boxes({"EndScreen/Results", "EndScreen/RankBadge"}), 0.0f);
+    ExpectLaidOut(Boxes({"EndScreen/Results", "EndScreen/RankBadge", "EndScreen/StageArea"}), 0.0f);
     ui->SetScreen(Name::Paused);
     ExpectLaidOut(Boxes({"PausedScreen/Window"}), 0.0f);
 }
@@ -448,6 +450,33 @@ INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
                                            WindowCase{"w2340x1080", 2340, 1080},
                                            WindowCase{"w1280x400", 1280, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// When the mission ends the hunted animal stands on the stage beside the results (the level's
+// card), alone, and lunges a moment later.
+TEST_F(HudPrefabTest, TheHuntedAnimalStandsBesideTheResultsAndLungesAMomentLater) {
+    auto* characters = HX::UICharacters::Instance;
+    ASSERT_NE(characters, nullptr);
+    EXPECT_FALSE(characters->group->activeSelf()) << "nothing on the stage during the hunt";
+    mission->OnGameEnd(0.0f, true, HX::EndReason::Won);
+    for (int i = 0; i < 600 && ui->current != Name::End; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::End);
+    ASSERT_TRUE(characters->group->activeInHierarchy());
+    engine::GameObject* shown = characters->shown.get();
+    ASSERT_NE(shown, nullptr);
+    const auto card = static_cast<HX::CardType>(game->getCurrentLevel().Card);
+    EXPECT_EQ(shown->name.rfind(HX::CardTypeName(card), 0), 0u) << shown->name;
+    EXPECT_EQ(shown->transform()->parent(), characters->group->transform());
+    auto* animator = shown->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto attacking = [animator] {
+        return animator->GetCurrentStateInfo().IsName("Attack") ||
+               (animator->GetNextStateInfo() && animator->GetNextStateInfo()->IsName("Attack"));
+    };
+    Run(110);  // 1.8 s
+    EXPECT_FALSE(attacking());
+    Run(15);  // past 2 s
+    EXPECT_TRUE(attacking());
+}
 
 // The mouse wheel zooms: up in, down out, in the scope or out of it (the scope then opens there).
 TEST_F(HudPrefabTest, WheelUpZoomsInAndDownZoomsOut) {

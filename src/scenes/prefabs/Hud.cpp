@@ -35,6 +35,7 @@
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/StartUpScene.h"
+#include "scenes/prefabs/AnimalStage.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudControls.h"
 #include "scenes/prefabs/HudSprites.h"
@@ -672,6 +673,13 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
     OnClick(badge->gameObject()->AddComponent<ui::Button>(), results, &HX::MissionEnd::OnRankClaim);
     badge->gameObject()->SetActive(false);
     results->rankObject = badge->gameObject();
+
+    // The hunted animal stands below the badge, on a stage of its own (shown when the mission ends).
+    ui::RectTransform* stage =
+        ui::CreateElement("StageArea", screen, {.position = {750, -300}, .size = {340, 300}});
+    FitGroupOnScreen(stage);
+    const ui::Canvas* hud = ui::Canvas::Of(*screen);
+    MakeAnimalStage(*stage, hud->drawListOrder + hud->sortingOrder + 1);
     results->loading = loading;
     return parts;
 }
