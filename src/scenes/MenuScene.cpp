@@ -18,9 +18,11 @@
 #include "menu/UICharacters.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DailogBox.h"
+#include "meta/DailyBonus.h"
 #include "meta/DailyReward.h"
 #include "meta/DialogBox.h"
 #include "meta/GameBox.h"
+#include "meta/MagicWheelManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
@@ -52,12 +54,14 @@
 #include "scenes/prefabs/AchievementPanels.h"
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/AnimalStage.h"
+#include "scenes/prefabs/CalendarPanel.h"
 #include "scenes/prefabs/DailyPopup.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/StoreScreen.h"
 #include "scenes/prefabs/WeaponScreen.h"
 #include "scenes/prefabs/WeaponShowcase.h"
+#include "scenes/prefabs/WheelPanel.h"
 #include "shop/InventoryUI.h"
 
 namespace scenes {
@@ -224,7 +228,21 @@ class MenuKeys : public engine::Component {
                 box->OnButtonCall(false);
                 return;
             }
-        // Then a panel open over a screen is closed.
+        // Then the daily panels over the main screen are closed.
+        if (auto* popup = menu->rewardClaim.get(); popup && popup->gameObject()->activeSelf()) {
+            popup->OnEnd();
+            return;
+        }
+        if (auto* wheel = engine::FindObjectOfType<HX::Wheel::MagicWheelManager>()) {
+            wheel->gameObject()->SetActive(false);
+            return;
+        }
+        if (auto* bonus = HX::Reward::DailyBonus::Instance;
+            bonus && bonus->panel && bonus->panel->activeSelf()) {
+            bonus->Close();
+            return;
+        }
+        // Then the achievements and statistics panels.
         for (const engine::Ref<engine::GameObject>& popup : popups)
             if (auto* p = popup.get(); p && p->activeInHierarchy()) {
                 p->SetActive(false);
@@ -336,6 +354,15 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
                                              "0/3", 28, kGold, ui::TextAnchor::MiddleCenter,
                                              {{1.0f, 1.0f}, {-20, -2}, {90, 40}}, true));
 
+    // The daily features, under the title.
+    ui::Button* calendar = TextButton("DailyBonus", screen, "BONUS", kControl,
+                                      {{0.0f, 0.5f}, {245, -110}, {290, 100}}, 36, icons::Rank());
+    calendar->onClick.Add([] {
+        if (auto* bonus = HX::Reward::DailyBonus::Instance) bonus->Open();
+    });
+    TextButton("PrizeWheel", screen, "WHEEL", kControl, {{0.0f, 0.5f}, {555, -110}, {290, 100}}, 36,
+               icons::Gold());  // opens the wheel panel (wired where the panel is made)
+
     // Small links along the bottom.
     struct Link {
         const char* name;
@@ -352,7 +379,7 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         OnClick(b, &menu, link.handler);
         x += 260.0f;
     }
-    // The achievements and statistics buttons under the title; their panels open over the whole
+    // The achievements and statistics buttons under the daily ones; their panels open over the whole
     // screen, so they are its last children.
     const AchievementPanels panels = MakeAchievementPanels(*screen);
     struct Panel {
@@ -361,10 +388,10 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         engine::GameObject* panel;
         float x;
     };
-    for (const Panel& p : {Panel{"Achievements", "ACHIEVEMENTS", panels.achievements, 310.0f},
-                           Panel{"Statistics", "STATISTICS", panels.statistics, 730.0f}}) {
+    for (const Panel& p : {Panel{"Achievements", "ACHIEVEMENTS", panels.achievements, 300.0f},
+                           Panel{"Statistics", "STATISTICS", panels.statistics, 720.0f}}) {
         ui::Button* b = TextButton(p.name, screen, p.caption, kControl,
-                                   {{0.0f, 0.5f}, {p.x, -110}, {400, 100}}, 34, icons::Rank());
+                                   {{0.0f, 0.5f}, {p.x, -230}, {400, 100}}, 34, icons::Rank());
         b->onClick.Add([ref = engine::Ref<engine::GameObject>(p.panel),
                         menuRef = engine::Ref<HX::UI::UIScreenHandler>(&menu)] {
             if (auto* m = menuRef.get()) m->ClickSound(0);
@@ -801,6 +828,13 @@ void BuildMenu(engine::SceneBuild&) {
     // The daily popup over the screens. The ads, the notices and the blocker have a canvas of their
     // own over the menu's, so that they also cover the weapon shop's rifle, which stands between
     // the two.
+    MakeCalendarPanel(root);
+    HX::Wheel::MagicWheelManager* wheel = MakeWheelPanel(root);
+    if (engine::Transform* open = root->transform()->Find("Screens/MainScreen/PrizeWheel"))
+        open->gameObject()->GetComponent<ui::Button>()->onClick.Add(
+            [panel = engine::Ref<engine::GameObject>(wheel->gameObject())] {
+                if (auto* p = panel.get()) p->SetActive(true);
+            });
     menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
