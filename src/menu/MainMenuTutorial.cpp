@@ -208,6 +208,14 @@ bool MainMenuTutorial::waitingForTap() const {
     return triggerDown.get() != nullptr;
 }
 
+bool MainMenuTutorial::fencesMenu() const {
+    if (!running()) return false;
+    if (!waitingForTap()) return true;
+    const TutorialStep* step = current.get();
+    const engine::ui::RectTransform* control = step ? step->button.get() : nullptr;
+    return control && control->gameObject()->activeInHierarchy();
+}
+
 engine::ui::ScrollRect* MainMenuTutorial::ScrollerOf(const TutorialStep& step) const {
     const engine::ui::RectTransform* control = step.button.get();
     return control ? control->gameObject()->GetComponentInParent<engine::ui::ScrollRect>() : nullptr;

@@ -74,6 +74,10 @@ class MainMenuTutorial : public engine::Component {
     bool waitingForTap() const;
     // A tour is under way: from its start until its last step is done.
     bool running() const { return level.has_value() && !finished_; }
+    // The fence is up around the screen shown: a tour is under way and either moving to its next
+    // step or waiting on a control that shows. The menu's back key is a fenced-off control then;
+    // on a screen the tour does not know (the store a notice opened) it is the way back.
+    bool fencesMenu() const;
 
   private:
     engine::ui::ScrollRect* ScrollerOf(const TutorialStep& step) const;

@@ -249,7 +249,7 @@ class MenuKeys : public engine::Component {
                 return;
             }
         // The tour fences off the top bar's back button; the key is the same button.
-        if (const auto* tour = HX::MainMenuTutorial::Instance; tour && tour->running()) return;
+        if (const auto* tour = HX::MainMenuTutorial::Instance; tour && tour->fencesMenu()) return;
         menu->OnBackButton();
     }
 };

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "menu/SliderDrag.h"
 #include "menu/UICharacters.h"
 #include "menu/UIDetail.h"
+#include "mission/BodyComponent.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "mission/HuntTutorials.h"
@@ -23,6 +25,7 @@
 #include "mission/Timer.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
@@ -41,6 +44,7 @@
 #include "player/CameraFollow.h"
 #include "player/UITouch.h"
 #include "player/genericShooter.h"
+#include "player/raycastfire.h"
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
@@ -202,6 +206,53 @@ TEST_F(HudPrefabTest, AmmoShowsTheClipAndTheReserve) {
     Run(1);
     EXPECT_EQ(reserve->text, "+7");
     for (const engine::ui::Text* label : {clip, reserve}) EXPECT_TRUE(Fits(label)) << label->text;
+}
+
+// The intro camera keeps a running animal in view while the briefing types, in the part of the
+// screen right of the briefing and between the cinema bars, and turns no further than its limit.
+TEST_F(HudPrefabTest, IntroCameraKeepsTheAnimalRightOfTheBriefing) {
+    CameraFollow* follow = mission->startCamera->follow.get();
+    ASSERT_NE(follow, nullptr);
+    engine::Camera* camera = follow->gameObject()->GetComponent<engine::Camera>();
+    engine::Transform* animal = follow->target.get();
+    ASSERT_TRUE(camera && animal);
+    engine::GameObject* runner = engine::GameObject::Create("Runner");
+    runner->transform()->SetPosition(animal->position());
+    follow->SetTarget(runner->transform());
+    const engine::Vec3 start = engine::Vec3(follow->transform()->forward());
+
+    auto edges = [&](const char* name) {  // lower left and upper right corners, pixels
+        engine::Vec3 c[4];
+        Named(name)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+        return std::pair{engine::Vec2(c[0]), engine::Vec2(c[2])};
+    };
+    const float clearFrom = edges("Briefing").second.x;
+    const float top = edges("BarTop").first.y;
+    const float bottom = edges("BarBottom").second.y;
+    for (int frame = 1; frame <= 360; ++frame) {  // 6 s at a trot across the view
+        runner->transform()->SetPosition(runner->transform()->position() + engine::Vec3(2.5f / 60.0f, 0, 0));
+        Run(1);
+        if (frame != 1 && frame % 30) continue;
+        const engine::Vec3 at = camera->WorldToScreenPoint(runner->transform()->position() +
+                                                           engine::Vec3(0, follow->aimHeight, 0));
+        EXPECT_GT(at.z, 0.0f) << "behind the camera at frame " << frame;
+        EXPECT_TRUE(at.x > clearFrom && at.x < engine::Screen::width() && at.y > bottom && at.y < top)
+            << "frame " << frame << ": the animal at " << at.x << "," << at.y << ", clear from x "
+            << clearFrom;
+    }
+    EXPECT_EQ(ui->current, Name::Start);
+
+    // Gone round behind the camera: it turns as far as its limit and no further.
+    runner->transform()->SetPosition(follow->transform()->position() -
+                                     10.0f * follow->transform()->forward());
+    Run(180);
+    const engine::Vec3 now = engine::Vec3(follow->transform()->forward());
+    const float turned = std::acos(std::clamp(glm::dot(glm::normalize(engine::Vec3(start.x, 0, start.z)),
+                                                       glm::normalize(engine::Vec3(now.x, 0, now.z))),
+                                              -1.0f, 1.0f)) *
+                         engine::math::Rad2Deg;
+    EXPECT_LE(turned, follow->maxTurn + 1.0f);
+    EXPECT_GT(turned, follow->maxTurn - 10.0f);
 }
 
 // The intro's reward box: blank and folded until the briefing has typed, then both amounts pop in.
@@ -696,6 +747,41 @@ TEST_F(TutorialTwoTest, InfraredStepPassesWithTheViewOnOrNoTimeLeft) {
         Poll();
         EXPECT_EQ(ShownControls(), c.shown) << c.timeLeft;
     }
+}
+
+// The last step follows the crosshair at each look of the lesson: fire while an animal is under
+// it, the look area (with its drag hint) while none is.
+TEST_F(TutorialTwoTest, TheLastStepShowsFireOverAnAnimalAndTheLookAreaOffIt) {
+    PlayHunt();
+    Aim();
+    mission->SetThermal(true);
+    mission->zoomValue = 24.0f;
+    Poll();
+    ASSERT_EQ(ShownControls(), "LookArea Pause LookEffect");
+    weaponselector* selector = mission->weaponSelector.get();
+    ASSERT_NE(selector, nullptr);
+    engine::Transform* caster = selector->currentweapon->weaponfirer->transform();
+    HX::BodyComponent* zone = nullptr;
+    for (HX::BodyComponent* z : engine::FindObjectsOfType<HX::BodyComponent>())
+        if (z->currentPart == HX::BodyPart::Main && z->IsAlive()) zone = z;
+    ASSERT_NE(zone, nullptr) << "the level's animal";
+    struct Case {
+        bool onAnimal;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, "Fire Pause FireEffect"}, Case{false, "LookArea Pause LookEffect"},
+                          Case{true, "Fire Pause FireEffect"}}) {
+        SCOPED_TRACE(c.onAnimal ? "on the animal" : "off it");
+        // Held on (or well above) the animal for one look of the lesson.
+        for (int i = 0; i < 31; ++i) {
+            const engine::Vec3 body = zone->transform()->position();
+            caster->LookAt(c.onAnimal ? body : body + engine::Vec3(0.0f, 60.0f, 0.0f));
+            Run(1);
+        }
+        EXPECT_EQ(mission->IsEnemy(), c.onAnimal);
+        EXPECT_EQ(ShownControls(), c.shown);
+    }
+    EXPECT_EQ(Lesson()->steps.back(), "1_ZOOM") << "the fire step ends only with the bullet camera";
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/MenuFixture.h"
 #include "scenes/bot/ScriptDriver.h"
@@ -339,6 +339,35 @@ TEST_F(MenuTourTest, TheIndicatorOnAControlWithoutAPictureShowsNone) {
     EXPECT_FALSE(picture->activeSelf());
     tour.AddEvent(At("Screens/MainScreen/Play"), false);
     EXPECT_TRUE(picture->activeSelf());
+}
+
+// The back key is a fenced-off control while the tour's screen shows; on a screen the tour does
+// not lead to (the store, which the low-energy notice opens from the weapon screen) it is the way
+// back, since the top bar's back button stays fenced off.
+TEST_F(MenuTourTest, TheBackKeyIsFencedOffOnTheToursScreensOnly) {
+    Menu& menu = OpenMenu();
+    auto back = [] {
+        engine::Input::SetButton("Cancel", true);
+        engine::FrameLoop::Run(1, 1.0 / 60.0);
+        engine::Input::SetButton("Cancel", false);
+        engine::FrameLoop::Run(2, 1.0 / 60.0);
+    };
+    ASSERT_TRUE(WaitForStep());
+    Tap(*At("Screens/MainScreen/Play"));
+    ASSERT_TRUE(WaitForStep());
+    back();
+    EXPECT_EQ(menu.currentScreen, Type::Mode);
+    Tap(*At("Screens/ModeScreen/Mode_0"));
+    ASSERT_TRUE(WaitForStep());
+    Tap(*At("Screens/LevelScreen/LevelList/ViewContainer/Card_0"));
+    ASSERT_TRUE(WaitForStep());
+    ASSERT_EQ(menu.currentScreen, Type::Weapon);
+    menu.OnStoreButton();
+    engine::FrameLoop::Run(30, 1.0 / 60.0);
+    EXPECT_NE(scenes::bot::CoverOf(*At("TopBar/Back")), "");
+    back();
+    EXPECT_EQ(menu.currentScreen, Type::Weapon) << "back from the store to the step's screen";
+    EXPECT_EQ(Tour::Instance->current->Name, "Next");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -230,6 +231,26 @@ void Surround(ui::RectTransform* lens) {
 struct IntroParts {
     engine::Ref<ui::Text> title, message, cash, xp, hint;
     engine::Ref<ui::Button> play, skip;
+    engine::Ref<ui::RectTransform> briefing;
+};
+
+// Keeps the intro camera's animal in the part of the screen right of the briefing, whatever the
+// window's shape: the middle of that part, half way up.
+class IntroFraming final : public engine::Component {
+  public:
+    engine::Ref<CameraFollow> follow;
+    engine::Ref<ui::RectTransform> briefing;
+
+    void LateUpdate() override {
+        auto* camera = follow.get();
+        auto* panel = briefing.get();
+        const float width = static_cast<float>(engine::Screen::width());
+        if (!camera || !panel || width <= 0.0f) return;
+        engine::Vec3 corners[4];
+        panel->GetWorldCorners(corners);
+        const float clearFrom = std::clamp(corners[2].x / width, 0.0f, 0.9f);
+        camera->frameAt = {(clearFrom + 1.0f) * 0.5f, 0.5f};
+    }
 };
 
 IntroParts BuildIntroScreen(ui::RectTransform* screen) {
@@ -244,6 +265,7 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
                         {.anchor = {0.0f, 1.0f}, .position = {60, -140}, .size = {940, 560}})
             ->rectTransform();
     panel->SetPivot({0.0f, 1.0f});
+    parts.briefing = panel;
     ui::RectTransform* titleRow =
         FittedRow("TitleRow", panel, {0.0f, 1.0f}, {16, -16}, 12, Color(0, 0, 0, 0));
     parts.title = FittedLabel("Title", titleRow, "", 60, kGold, true);
@@ -761,6 +783,13 @@ HX::StartCamera* AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
     camera->cullingMask = HX::kNormalViewMask;
     auto* follow = rig->AddComponent<CameraFollow>();
     follow->Offsets = kIntroOffsets;
+    // It turns to keep the animal in view right of the briefing, but never swings round to it.
+    follow->maxTurn = 70.0f;
+    follow->maxPitch = 20.0f;
+    follow->frameAt = {0.76f, 0.5f};  // right of the briefing on a 16:9 window, until measured
+    auto* framing = parts.briefing->gameObject()->AddComponent<IntroFraming>();
+    framing->follow = follow;
+    framing->briefing = parts.briefing;
     engine::Camera* night = AddNightCamera(camera, MakeThermalOverlay());
 
     auto* intro = engine::GameObject::Create("StartCamera")->AddComponent<HX::StartCamera>();
