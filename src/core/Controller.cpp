@@ -484,15 +484,17 @@ void Controller::VideoEvent(const std::string& message) {
     }
 }
 
-void Controller::CustomEvent(int progressionID) {
-    CustomEvent(progressionID, SelectedLevel);
+void Controller::CustomEvent(engine::ProgressionStatus status) {
+    CustomEvent(status, SelectedLevel);
 }
 
-void Controller::CustomEvent(int progressionID, int level) {
+void Controller::CustomEvent(engine::ProgressionStatus status, int level) {
     const std::string name = "Mode_" + std::to_string(SelectedMode) + "_Level_" + std::to_string(level);
-    engine::GameAnalytics::Instance().ProgressionEvent(progressionID, name);
+    engine::GameAnalytics::Instance().ProgressionEvent(status, name);
     if (firebaseInitialized) {
-        const char* suffix = progressionID == 2 ? "Completed" : progressionID == 1 ? "Start" : "Failed";
+        const char* suffix = status == engine::ProgressionStatus::Complete ? "Completed"
+                             : status == engine::ProgressionStatus::Start  ? "Start"
+                                                                           : "Failed";
         engine::EventLogging::Instance().LogEvent(name + suffix);
     }
     engine::Log::Debug("Flow :" + name);

@@ -15,6 +15,7 @@
 #include "core/GameTypes.h"
 #include "platform/object/Component.h"
 #include "platform/sdk/EventLogging.h"
+#include "platform/sdk/GameAnalytics.h"
 
 namespace HX {
 
@@ -169,9 +170,9 @@ class Controller : public engine::Component {
     void DesignEvent(const std::string& message, bool pass);  // only when Level > 3 or pass
     void TutorialEvent(const std::string& message);           // "Tutorial" + message
     void VideoEvent(const std::string& message);              // "Video_" + message
-    void CustomEvent(int progressionID);  // 1 start, 2 complete, 3 fail, for the selected level
+    void CustomEvent(engine::ProgressionStatus status);       // a progression event for the selected level
     // The same for a given level of the selected mode (the results name the level that was played).
-    void CustomEvent(int progressionID, int level);
+    void CustomEvent(engine::ProgressionStatus status, int level);
 
   private:
     static std::string Key(const char* name) { return std::string(game) + name; }

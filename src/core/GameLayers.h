@@ -11,6 +11,8 @@
 //   16 "FirstPersonWeapon"  the held rifle, its flash, smoke and cases: drawn only by the weapon
 //                           camera, outside both view masks of the main camera
 //   17 "Showcase"           the weapon screen's rifle rig: drawn only by its own camera
+//   18 "AnimalStage"        the animal models of the level screen and the results: drawn only
+//                           by the stage's camera
 
 namespace HX {
 

@@ -1,7 +1,6 @@
 #include "menu/GameUIStoreAnim.h"
 
-#include <algorithm>
-
+#include "menu/SlotMove.h"
 #include "platform/object/Transform.h"
 #include "platform/text/Log.h"
 #include "platform/time/Time.h"
@@ -60,11 +59,7 @@ void GameUIStoreAnim::Update() {
         engine::Transform* t = gun.animObj.get();
         if (!gun.animPlay || !t) continue;
         gun.animTime += static_cast<float>(engine::Time::fixedDeltaTime()) * animationSpeed;
-        const float p = std::clamp(gun.animTime, 0.0f, 1.0f);
-        t->SetLocalPosition(gun.startPos + (gun.endPos - gun.startPos) * p);
-        t->SetLocalScale(gun.startScale + (gun.endScale - gun.startScale) * p);
-        const engine::Vec3 d = t->localPosition() - gun.endPos;
-        if (glm::dot(d, d) < 1e-10f) {
+        if (StepSlotMove(*t, gun.startPos, gun.endPos, gun.startScale, gun.endScale, gun.animTime)) {
             gun.animTime = 0.0f;
             gun.animPlay = false;
         }

@@ -22,6 +22,23 @@ namespace HX {
 
 using engine::Vec3;
 
+namespace {
+
+// What sets an animal's manner in the hunt (its speeds and attack reach come from animals.xml).
+constexpr float kWaypointReach = 0.3f;   // metres: a walk, home or escape point counts as reached
+constexpr int kRestMinSeconds = 6;       // an idle walker rests at each end of its walk for a whole
+constexpr int kRestMaxSeconds = 10;      //   number of seconds drawn from [min, max)
+constexpr double kEscapeLegDelay = 0.3;  // seconds a fleeing animal runs before it checks arrival
+constexpr float kBrakeShare = 0.5f;      // the agent brakes to a halt at this share of the arrival radius
+constexpr float kChargeSlack = 2.0f;     // metres beyond the attack distance at which the charge lunges
+constexpr float kLungeReach = 0.5f;      // the lunge ends at this share of the attack distance
+constexpr float kLungeAnimSpeed = 0.1f;  // the attack clip's speed during the lunge (slow motion)
+constexpr float kLungeSlowdown = 7.0f;   // the charge's speed is divided by this for the lunge
+constexpr float kProbeLift = 0.25f;      // metres above the feet where the ground probe starts
+constexpr float kProbeLength = 2.0f;     // metres the ground probe reaches down
+
+}  // namespace
+
 const AIParameters& AIParameters::Get() {
     static const AIParameters ids{
         engine::Animator::StringToHash("Speed"),  engine::Animator::StringToHash("State"),
@@ -107,8 +124,8 @@ engine::Quat AI::GetGroundRotation() {
     engine::Transform* self = transform();
     if (RayCastUpdateTimer >= RayCastUpdateSeconds) {
         engine::RaycastHit hit;
-        const Vec3 origin = self->position() + engine::axis::Up * 0.25f;
-        if (engine::Physics::Raycast(origin, -self->up(), hit, 2.0f, groundLayer) &&
+        const Vec3 origin = self->position() + engine::axis::Up * kProbeLift;
+        if (engine::Physics::Raycast(origin, -self->up(), hit, kProbeLength, groundLayer) &&
             hit.transform() != self) {
             RayCastUpdateTimer = 0.0f;
             const float limit = MaxGroudSlopLimit;
@@ -148,7 +165,7 @@ void AI::SetAgent(Vec3 target, float speed, float distance) {
     stoppingDistance = distance;
     // The agent brakes to a halt well inside the arrival radius, so the strict test of IsReached
     // is met once it stands.
-    a->stoppingDistance = distance * 0.5f;
+    a->stoppingDistance = distance * kBrakeShare;
     a->speed = speed;
     a->SetDestination(target);
     const AIParameters& ids = AIParameters::Get();
@@ -164,17 +181,17 @@ void AI::OnTragetMove(int index) {
 
 engine::Routine AI::OnStart() {
     auto reached = [this] { return IsReached(); };
-    if (auto* start = startTarget.get()) SetAgent(start->position(), WalkSpeed, 0.3f);
+    if (auto* start = startTarget.get()) SetAgent(start->position(), WalkSpeed, kWaypointReach);
     co_await engine::WaitUntil(reached);
     StopAgent();
     SetState(0);
     if (!IsRandomMove || !AgentEnabled()) co_return;
-    co_await engine::WaitForSeconds(engine::Random::Range(6, 10));
-    if (auto* home = nextTraget.get()) SetAgent(home->position(), WalkSpeed, 0.3f);
+    co_await engine::WaitForSeconds(engine::Random::Range(kRestMinSeconds, kRestMaxSeconds));
+    if (auto* home = nextTraget.get()) SetAgent(home->position(), WalkSpeed, kWaypointReach);
     co_await engine::WaitUntil(reached);
     StopAgent();
     SetState(0);
-    co_await engine::WaitForSeconds(engine::Random::Range(6, 10));
+    co_await engine::WaitForSeconds(engine::Random::Range(kRestMinSeconds, kRestMaxSeconds));
     StartRoutine(OnStart());
 }
 
@@ -192,17 +209,18 @@ engine::Routine AI::OnAlertBehavior() {
     if (IsAttackPlayer && AgentEnabled()) {
         UpdatingPosition = true;
         SetAgent(PlayerPosition(), RunSpeed, AttackDistance);
-        co_await engine::WaitUntil([this] { return IsReached() && Distance() < AttackDistance + 2.0f; });
+        co_await engine::WaitUntil(
+            [this] { return IsReached() && Distance() < AttackDistance + kChargeSlack; });
         if (AgentEnabled()) {
             anim->SetTrigger(AIParameters::Get().End);
-            anim->speed = 0.1f;
-            agent->speed = agent->speed / 7.0f;
+            anim->speed = kLungeAnimSpeed;
+            agent->speed = agent->speed / kLungeSlowdown;
             auto* controller = GameController::Instance();
             if (auto* player = controller->playerController.get()) player->LookAtEnemy(transform());
             if (auto* ui = controller->gameUI.get()) ui->CancelAim();
             IsAttacking = true;
-            stoppingDistance = AttackDistance * 0.5f;
-            agent->stoppingDistance = stoppingDistance * 0.5f;
+            stoppingDistance = AttackDistance * kLungeReach;
+            agent->stoppingDistance = stoppingDistance * kBrakeShare;
         }
         co_await engine::WaitUntil(reached);
         if (AgentEnabled()) {
@@ -222,8 +240,8 @@ engine::Routine AI::OnAlertBehavior() {
             StopAllRoutines();
             co_return;
         }
-        if (auto* point = escapeTraget[i].get()) SetAgent(point->position(), RunSpeed, 0.3f);
-        co_await engine::WaitForSeconds(0.3);
+        if (auto* point = escapeTraget[i].get()) SetAgent(point->position(), RunSpeed, kWaypointReach);
+        co_await engine::WaitForSeconds(kEscapeLegDelay);
         co_await engine::WaitUntil(reached);
     }
 }

@@ -101,7 +101,7 @@ void GameController::OnStartIntro() {
     // Read after SetAI, which fills an empty focus target with the first spawned animal.
     if (auto* intro = startCamera.get(); intro && level) intro->Set(level->focusTarget.get());
     if (auto* handler = SceneHandler::Instance) handler->SetAcive();
-    if (auto* game = Controller::Instance) game->CustomEvent(1);
+    if (auto* game = Controller::Instance) game->CustomEvent(engine::ProgressionStatus::Start);
 }
 
 void GameController::SetPlayerPosition(engine::Transform* target) {

@@ -74,12 +74,14 @@ void GameplayUI::SetScope(int index, bool active) {
     if (!active) {
         if (auto* gc = GameController::Existing(); gc && gc->isThermal) gc->SetThermal(false);
     }
-    if (auto* box = ParentObject(enemyName.get())) box->SetActive(active);
+    scopeShown_ = active;
     SetEnemy("", 0.0f);
     if (auto* sound = SoundController::Instance) sound->Scope(active ? 0 : 1);
 }
 
 void GameplayUI::SetEnemy(const std::string& name, float distance) {
+    // An empty target box is a dark panel saying nothing: it shows while the scope is on an animal.
+    if (auto* box = ParentObject(enemyName.get())) box->SetActive(scopeShown_ && !name.empty());
     SetText(enemyName, name);
     SetText(enemyDistance, distance > 0.0f ? std::to_string(std::lround(distance)) + "m" : std::string());
 }

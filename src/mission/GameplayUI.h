@@ -79,6 +79,7 @@ class GameplayUI : public engine::Component {
     static void RegisterOperations(engine::OperationTable& ops);
 
   private:
+    bool scopeShown_ = false;  // the target box only shows over the scope
     void FreezeMissionBox();
 };
 

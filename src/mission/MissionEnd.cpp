@@ -22,13 +22,9 @@
 namespace HX {
 namespace {
 
-void SetVisible(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (auto* go = object.get()) go->SetActive(visible);
-}
-
-void ShowButton(const engine::Ref<engine::ui::Button>& button, bool visible) {
-    if (auto* b = button.get()) b->gameObject()->SetActive(visible);
-}
+// The results' pace (kStepSeconds, the pause between the counters, is in the header).
+constexpr double kFirstCounterDelay = 0.5;  // seconds of game time from the panel to the first counter
+constexpr float kCounterSteps = 100.0f;     // a counter adds max / this a frame, times the run's seconds
 
 void SetText(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
     if (auto* t = label.get()) t->text = text;
@@ -105,16 +101,16 @@ void MissionEnd::Start() {
 }
 
 engine::Routine MissionEnd::Show() {
-    ShowButton(Next, false);
-    ShowButton(Home, false);
-    ShowButton(Restart, false);
+    engine::SetActiveIfAlive(Next, false);
+    engine::SetActiveIfAlive(Home, false);
+    engine::SetActiveIfAlive(Restart, false);
     GameController* gc = GameController::Existing();
     const bool win = gc && gc->IsGameWin;
     const LevelManager* level = gc ? gc->currentLevel.get() : nullptr;
     ShowBanner(win ? winObject.get() : loseObject.get());
     if (auto* d = description.get(); d && level) d->text = level->Description;
     SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
-    SetVisible(winBonus, false);
+    engine::SetActiveIfAlive(winBonus, false);
     SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
 
     // The result was paid, whole, when the outcome was decided; the counters below only show it.
@@ -129,22 +125,23 @@ engine::Routine MissionEnd::Show() {
     const int prevRank = gc ? paid.rankBefore : game ? game->Rank() : 0;
     if (game) {
         game->DesignEvent("LevelEnd");
-        game->CustomEvent(win ? 2 : 3, gc ? paid.level : game->SelectedLevel);
+        game->CustomEvent(win ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
+                          gc ? paid.level : game->SelectedLevel);
         if (win) game->DesignEvent("RankUp");
     }
-    co_await engine::WaitForSeconds(0.5);
+    co_await engine::WaitForSeconds(kFirstCounterDelay);
 
     if (win) {
-        SetVisible(huntRewardEffect, true);
+        engine::SetActiveIfAlive(huntRewardEffect, true);
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(huntReward, static_cast<float>(tempCash));
     }
     // A highlight marks a row the win pays; a loss highlights none, though it pays the kill bonus.
-    SetVisible(bonusRewardEffect, win);
+    engine::SetActiveIfAlive(bonusRewardEffect, win);
     co_await Counter(bonusReward, static_cast<float>(tempGold));
     co_await engine::WaitForSeconds(kStepSeconds);
     if (win) {
-        SetVisible(lungRewardEffect, true);
+        engine::SetActiveIfAlive(lungRewardEffect, true);
         co_await engine::WaitForSeconds(kStepSeconds);
         co_await Counter(lungReward, static_cast<float>(xps));
         // The labels end on what the profile actually received.
@@ -154,16 +151,16 @@ engine::Routine MissionEnd::Show() {
         SetCount(bonusReward, tempGold);
         SetCount(huntReward, tempCash);
         SetCount(lungReward, xps);
-        SetVisible(winBonus, true);
+        engine::SetActiveIfAlive(winBonus, true);
     }
     if (game && game->Rank() != prevRank) {
-        SetVisible(rankObject, true);
+        engine::SetActiveIfAlive(rankObject, true);
         if (auto* r = rank.get()) r->text = std::to_string(game->Rank());
     }
     co_await engine::WaitForSeconds(kStepSeconds);
-    ShowButton(Next, win);
-    ShowButton(Restart, !win);
-    ShowButton(Home, true);
+    engine::SetActiveIfAlive(Next, win);
+    engine::SetActiveIfAlive(Restart, !win);
+    engine::SetActiveIfAlive(Home, true);
 }
 
 engine::Routine MissionEnd::Counter(engine::Ref<engine::ui::Text> text, float max) {
@@ -174,7 +171,7 @@ engine::Routine MissionEnd::Counter(engine::Ref<engine::ui::Text> text, float ma
 
 bool MissionEnd::IsReached() {
     // The step grows with the time since the start of the run, so late counters run quickly.
-    tempCount += maxNo / 100.0f * static_cast<float>(engine::Time::fixedTime());
+    tempCount += maxNo / kCounterSteps * static_cast<float>(engine::Time::fixedTime());
     SetCount(tempText, tempCount);
     if (tempCount < maxNo) return false;
     tempCount = 0.0f;
@@ -207,7 +204,7 @@ void MissionEnd::OnRestartLevel() {
 
 void MissionEnd::OnRankClaim() {
     if (auto* sound = SoundController::Instance) sound->Click(5);
-    SetVisible(rankObject, false);
+    engine::SetActiveIfAlive(rankObject, false);
 }
 
 }  // namespace HX

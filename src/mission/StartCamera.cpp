@@ -47,6 +47,7 @@ size_t CharLength(unsigned char lead) {
 
 void StartCamera::RegisterOperations(engine::OperationTable& ops) {
     ops.Add("OnPlay", &StartCamera::OnPlay);
+    ops.Add("SkipTyping", &StartCamera::SkipTyping);
     ops.Add("OnMissionEnd", &StartCamera::OnMissionEnd);
     ops.Add("SetNightVision", &StartCamera::SetNightVision);
 }
@@ -117,6 +118,10 @@ engine::Routine StartCamera::ShowMessage() {
 engine::Routine StartCamera::Type(engine::Ref<engine::ui::Text> label, std::string text) {
     size_t i = 0;
     while (i < text.size()) {
+        if (skipTyping_) {
+            if (auto* t = label.get()) t->text.append(text, i, std::string::npos);
+            co_return;
+        }
         const size_t n = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
         if (auto* t = label.get()) t->text.append(text, i, n);
         i += n;
@@ -161,6 +166,8 @@ void StartCamera::SetNightVision() {
 
 void StartCamera::OnPlay() {
     if (auto* sound = SoundController::Instance) sound->Click(1);
+    // The hunt's mission box takes the texts once they are typed: by the fade's midpoint.
+    SkipTyping();
     auto action = [self = engine::Ref<StartCamera>(this)] {
         auto* intro = self.get();
         if (!intro) return;

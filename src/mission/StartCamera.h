@@ -48,6 +48,8 @@ class StartCamera : public engine::Component {
 
     void Set(engine::Transform* target);
     void OnPlay();
+    // Types the rest of the title and briefing at once (a tap on the intro, Escape, or play).
+    void SkipTyping() { skipTyping_ = true; }
     void OnMissionEnd();
     void SetNightVision();
     engine::Routine ShowMessage();
@@ -55,6 +57,7 @@ class StartCamera : public engine::Component {
     static void RegisterOperations(engine::OperationTable& ops);
 
   private:
+    bool skipTyping_ = false;
     engine::Routine Type(engine::Ref<engine::ui::Text> label, std::string text);
     engine::Routine Pop(engine::Ref<engine::ui::Text> label);
 };

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/Controller.h"
+#include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/text/Log.h"
 #include "platform/time/Time.h"
 
@@ -43,7 +45,40 @@ void CameraFollow::SetTarget(engine::Transform* temp) {
     if (animal > 0) offset *= 1.5f;
     if (animal == 2) offset.y += 1.6f;
     cam->SetPosition(temp->position() + offset);
+    const engine::Vec3 forward = cam->forward();
+    firstAim_ = {std::atan2(-forward.x, -forward.z) * engine::math::Rad2Deg,
+                 std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::math::Rad2Deg};
+    framed_ = false;
     gameObject()->SetActive(true);
+}
+
+engine::Vec2 CameraFollow::FramingAngles(engine::Vec3 eye, engine::Vec3 point) const {
+    const engine::Vec3 to = point - eye;
+    const float across = std::sqrt(to.x * to.x + to.z * to.z);
+    const float yaw = std::atan2(-to.x, -to.z);
+    const float pitch = std::atan2(to.y, std::max(across, 1e-4f));
+    // How far off the middle of the view `frameAt` lies, as angles.
+    const auto* camera = gameObject()->GetComponent<engine::Camera>();
+    const float halfFov = 0.5f * (camera ? camera->fieldOfView : 60.0f) * engine::math::Deg2Rad;
+    const float aspect = camera ? camera->aspect() : 16.0f / 9.0f;
+    const float right = std::atan((2.0f * frameAt.x - 1.0f) * std::tan(halfFov) * aspect);
+    const float up = std::atan((2.0f * frameAt.y - 1.0f) * std::tan(halfFov));
+    // The animal right of the middle means the view looks left of it (a positive yaw turns left).
+    return {(yaw + right) * engine::math::Rad2Deg, (pitch - up) * engine::math::Rad2Deg};
+}
+
+void CameraFollow::Frame(float dt) {
+    engine::Transform* followed = target.get();
+    if (!followed || maxTurn <= 0.0f) return;
+    engine::Transform* cam = transform();
+    engine::Vec2 want = FramingAngles(cam->position(), followed->position() + followed->up() * aimHeight);
+    float yawOff = std::remainder(want.x - firstAim_.x, 360.0f);
+    yawOff = std::clamp(yawOff, -maxTurn, maxTurn);
+    const float pitch = std::clamp(want.y, firstAim_.y - maxPitch, firstAim_.y + maxPitch);
+    const engine::Quat wanted = engine::math::Euler(pitch, firstAim_.x + yawOff, 0.0f);
+    const float f = framed_ ? std::min(1.0f, dt * turnRate) : 1.0f;
+    cam->SetRotation(engine::math::Slerp(cam->rotation(), wanted, f));
+    framed_ = true;
 }
 
 void CameraFollow::Update() {
@@ -56,4 +91,5 @@ void CameraFollow::Update() {
     engine::Transform* cam = transform();
     const float f = std::min(1.0f, dt * smoothSpeed);
     cam->SetPosition(cam->position() + (wanted - cam->position()) * f);
+    Frame(dt);
 }

@@ -29,6 +29,28 @@
 
 namespace {
 
+// What sets the rifle's handling (its damage, clip, zoom and rate of fire come from the weapon's
+// upgrade step and the prefab).
+constexpr float kViewBlendRate = 10.0f;  // per second: how fast both cameras close on their field of view
+constexpr float kPoseTurnRate = 3.0f;    // share of the turn to its pose per metre of its move step
+constexpr float kAimAxisHeld = 0.1f;     // an "Aim" axis beyond this counts as held
+constexpr double kGrenadeGap = 1.0;      // seconds of level time between two grenades
+constexpr float kKickMin = 0.01f;        // metres the model jumps back at a shot, drawn from
+constexpr float kKickMax = 0.05f;        //   [min, max]
+constexpr double kBoltDelay = 0.3;       // seconds after a shot before the bolt is worked
+constexpr double kAutoReloadDelay =
+    0.5;  // seconds after a clip's last round before the rifle reloads by itself
+constexpr float kBoltClipSpeed = 1.15f;      // playback speed of the bolt clip
+constexpr double kBoltSeconds = 0.8;         // the bolt holds aim, switching and climbing this long
+constexpr float kShellHiddenShare = 0.5f;    // the clip's shell is hidden for this share of the reload clip
+constexpr double kReloadSwapShare = 0.5;     // the rounds go in at this share of the reload clip,
+constexpr double kReloadRestShare = 0.6;     //   and the reload ends this share later
+constexpr double kMuzzleFlashSeconds = 0.2;  // the flash shows this long per shot
+constexpr double kScopeInSeconds = 0.2;      // the scope overlay comes up this long after the aim,
+constexpr double kScopeOutSeconds = 0.05;    //   and goes this long after it ends
+const engine::Vec3 kShellForce{30.0f, 80.0f, 0.0f};      // the ejected casing's push, in its own axes
+const engine::Vec3 kShellTorque{500.0f, 20.0f, 800.0f};  // and its spin
+
 double Now() {
     return engine::Time::time();
 }
@@ -164,14 +186,14 @@ void genericShooter::Update() {
     const float step = speed * dt;
     if (auto* ray = weaponfirer.get()) ray->inaccuracy = inaccuracy;
 
-    const float fovBlend = std::min(1.0f, 10.0f * dt);
+    const float fovBlend = std::min(1.0f, kViewBlendRate * dt);
     if (auto* cam = mainCamera.get()) cam->fieldOfView += (nextField - cam->fieldOfView) * fovBlend;
     if (auto* cam = weaponcamera.get()) cam->fieldOfView += (weaponnextfield - cam->fieldOfView) * fovBlend;
 
     if (selector) selector->currentammo = currentammo;
 
     if (selector && engine::Input::GetButton("ThrowGrenade") && !ClipPlaying() && selector->grenade > 0 &&
-        canfire && engine::Time::timeSinceLevelLoad() > selector->lastGrenade + 1.0) {
+        canfire && engine::Time::timeSinceLevelLoad() > selector->lastGrenade + kGrenadeGap) {
         selector->lastGrenade = engine::Time::timeSinceLevelLoad();
         StartRoutine(setThrowGrenade());
     }
@@ -191,7 +213,7 @@ void genericShooter::Update() {
     } else {
         canfire = true;
         wantedrotation = engine::Vec3(0.0f);
-        const bool aimHeld = engine::Input::GetButton("Aim") || engine::Input::GetAxis("Aim") > 0.1f;
+        const bool aimHeld = engine::Input::GetButton("Aim") || engine::Input::GetAxis("Aim") > kAimAxisHeld;
         if (aimHeld && canaim) {
             inaccuracy = spreadAim;
             MoveToward(aimposition, step);
@@ -206,8 +228,8 @@ void genericShooter::Update() {
     }
 
     engine::Transform* model = transform();
-    model->SetLocalRotation(
-        engine::math::Lerp(model->localRotation(), engine::math::Euler(wantedrotation), 3.0f * step));
+    model->SetLocalRotation(engine::math::Lerp(model->localRotation(), engine::math::Euler(wantedrotation),
+                                               kPoseTurnRate * step));
 
     if (currentammo <= 0) {
         if (ammo <= 0) {
@@ -223,7 +245,8 @@ void genericShooter::Update() {
     }
 
     if (isreloading || !canfire) {
-        ShowCrosshair(false);
+        // A side step keeps the crosshair up: the view still points where the next shot goes.
+        ShowCrosshair(!isreloading && !retract && body && body->IsMoving());
         SetScope(false);
         return;
     }
@@ -231,6 +254,15 @@ void genericShooter::Update() {
     const bool aimed = weaponnextfield == weaponaimFOV;
     ShowCrosshair(!aimed);
     SetScope(aimed);
+    // Rising into the aim pose, the scope's eyepiece would fill the middle of the view as a black
+    // disc in the moment before the scope shows (after every bolt cycle): past half way up, the
+    // model is no longer drawn. Leaving the scope draws it again (SetScope).
+    if (aimed && IsAim) {
+        const float way = glm::length(normalposition - aimposition);
+        auto* cam = weaponcamera.get();
+        if (cam && glm::length(transform()->localPosition() - aimposition) < 0.5f * way)
+            cam->cullingMask = engine::Layers::GetMask({"Nothing"});
+    }
 
     if (currentammo >= 1 && now > tempFireRate && engine::Input::GetButton("Fire1") && !ShotHeld()) fire();
 }
@@ -252,7 +284,7 @@ void genericShooter::fire() {
 
     engine::Transform* model = transform();
     engine::Vec3 p = model->localPosition();
-    p.z += engine::Random::Range(0.01f, 0.05f);  // kick toward the shooter (+Z is back)
+    p.z += engine::Random::Range(kKickMin, kKickMax);  // toward the shooter (+Z is back)
     model->SetLocalPosition(p);
     if (auto* body = playercontrol.get()) {
         if (auto* head = body->headanimator.get()) head->SetTrigger("Fire");
@@ -263,12 +295,12 @@ void genericShooter::fire() {
 
     currentammo -= 1;
     if (currentammo > 0 && ammo >= 1) {
-        After(0.3, [](genericShooter& s) { s.StartRoutine(s.ReadyFire()); });
+        After(kBoltDelay, [](genericShooter& s) { s.StartRoutine(s.ReadyFire()); });
     } else if (currentammo <= 0 && ammo >= 1) {
         if (autoReload)
-            After(0.3, [](genericShooter& s) { s.StartRoutine(s.ReadyFire()); });
+            After(kBoltDelay, [](genericShooter& s) { s.StartRoutine(s.ReadyFire()); });
         else
-            After(0.5, [](genericShooter& s) {
+            After(kAutoReloadDelay, [](genericShooter& s) {
                 engine::Log::Debug("Im here");
                 s.autoReload = true;
             });
@@ -284,8 +316,8 @@ engine::Routine genericShooter::ReadyFire() {
     isreloading = true;
     canaim = false;
     PlayOn(myAudioSource.get(), reloadSound);
-    PlayClip(nextFire, 1.15f);
-    co_await engine::WaitForSeconds(0.8);
+    PlayClip(nextFire, kBoltClipSpeed);
+    co_await engine::WaitForSeconds(kBoltSeconds);
     isreloading = false;
     canaim = true;
     if (auto* selector = inventory.get()) selector->canswitch = true;
@@ -298,7 +330,7 @@ void genericShooter::reload() {
     engine::Log::Debug("3");
     const float length = ClipLength(reloadAnim);
     StartRoutine(setreload(length));
-    StartRoutine(deactivateShell(length * 0.5f));
+    StartRoutine(deactivateShell(length * kShellHiddenShare));
     PlayOn(myAudioSource.get(), reloadSound);
     PlayClip(reloadAnim);
 }
@@ -308,7 +340,7 @@ engine::Routine genericShooter::setreload(float waitTime) {
     if (auto* selector = inventory.get()) selector->canswitch = false;
     isreloading = true;
     canaim = false;
-    co_await engine::WaitForSeconds(0.5 * waitTime);
+    co_await engine::WaitForSeconds(kReloadSwapShare * waitTime);
 
     // A fresh clip from the reserve; the cartridges left in the old one are not returned to it.
     const int take = std::min(clipSize, ammo);
@@ -317,7 +349,7 @@ engine::Routine genericShooter::setreload(float waitTime) {
     if (auto* selector = inventory.get()) {
         if (auto* current = selector->currentweapon.get()) current->totalAmmo = std::min(ammo, clipSize);
     }
-    co_await engine::WaitForSeconds(0.6 * waitTime);
+    co_await engine::WaitForSeconds(kReloadRestShare * waitTime);
 
     isreloading = false;
     canaim = true;
@@ -340,8 +372,8 @@ engine::Routine genericShooter::ejectshell(float waitTime) {
     if (!casing || !at) co_return;
     engine::GameObject* copy = engine::Instantiate(*casing, at->position(), at->rotation());
     if (auto* body = copy->GetComponent<engine::Rigidbody>()) {
-        body->AddRelativeForce({30.0f, 80.0f, 0.0f});
-        body->AddRelativeTorque({500.0f, 20.0f, 800.0f});
+        body->AddRelativeForce(kShellForce);
+        body->AddRelativeTorque(kShellTorque);
     }
 }
 
@@ -350,7 +382,7 @@ engine::Routine genericShooter::flashthemuzzle() {
         if (auto* smoke = t->gameObject()->GetComponent<engine::ParticleSystem>()) smoke->Emit(1);
     }
     engine::SetActiveIfAlive(muzzle, true);
-    co_await engine::WaitForSeconds(0.2);
+    co_await engine::WaitForSeconds(kMuzzleFlashSeconds);
     engine::SetActiveIfAlive(muzzle, false);
 }
 
@@ -395,7 +427,7 @@ void genericShooter::SetScope(bool active) {
     if (!isCanvasScope || active == IsAim) return;
     IsAim = active;
     // The callback reads IsAim when it runs, so a quick toggle ends in the latest state.
-    After(active ? 0.2 : 0.05, [](genericShooter& s) {
+    After(active ? kScopeInSeconds : kScopeOutSeconds, [](genericShooter& s) {
         HX::GameController* controller = HX::GameController::Existing();
         if (!controller) return;
         if (auto* ui = controller->gameUI.get()) ui->SetScope(s.scopeIndex, s.IsAim);

@@ -141,6 +141,16 @@ class playercontroller : public engine::Component {
     static void RegisterOperations(engine::OperationTable& ops);
 
   private:
+    // The steps of Update, in order: side step (MovePositon), FaceCamera, then Climb on a ladder or
+    // Stand/Fall, PickSpeed and ApplyInput, then MoveBody and Land.
+    void FaceCamera();
+    void Climb(float v, float moving);
+    void Stand(float moving, double now);
+    void Fall(float dt, double now);
+    void PickSpeed();
+    void ApplyInput();
+    void MoveBody(bool grounded, float dt);
+    void Land(double now);
     bool Grounded() const;
     void SetAnimators(bool grounded, float speedValue);
     void PlayLoop(const engine::AudioClipPtr& clip);

@@ -61,7 +61,10 @@ void weaponselector::SwitchWeapon(HX::WeaponType type) {
 
 engine::Routine weaponselector::SwitchWeapon(int _index) {
     if (auto* w = currentweapon.get()) w->gameObject()->BroadcastMessage("doRetract");
-    co_await engine::WaitForSeconds(0.5);
+    // The hide takes half a second; with no rifle out yet (the hunt's start) there is none to wait
+    // for, and the hunt screen would show for that long with no rifle in hand.
+    if (auto* w = currentweapon.get(); w && w->gameObject()->activeInHierarchy())
+        co_await engine::WaitForSeconds(0.5);
     if (_index < 0 || _index >= static_cast<int>(weapons.size())) co_return;
     if (auto* w = currentweapon.get()) w->gameObject()->SetActive(false);
     currentweapon = weapons[static_cast<size_t>(_index)];

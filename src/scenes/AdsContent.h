@@ -26,7 +26,7 @@ struct AdsContent {
     HX::BannerSize RectbannerSize = HX::BannerSize::MediumRectangle;
     bool pauseForceAd = true;  // the game never sets the all-ads flag: without it no interstitial shows
     bool menuForceAd = true;
-    bool hudBannerTop = false;
+    bool hudBannerTop = true;  // the hunt screen keeps its band at the top (kHuntBannerBand)
     engine::DebugGeography consentDebugGeography = engine::DebugGeography::Disabled;
     std::vector<std::string> consentTestDevices{"stagmire-desktop"};
 };

@@ -2,24 +2,33 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <memory>
 #include <vector>
 
 #include "core/Controller.h"
 #include "flow/Loading.h"
 #include "flow/SceneHandler.h"
+#include "menu/MainMenuTutorial.h"
+#include "menu/MissionAnimation.h"
+#include "menu/MissionUI.h"
+#include "menu/ScrollView.h"
 #include "menu/SettingsToggles.h"
 #include "menu/UICard.h"
+#include "menu/UICharacters.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DailogBox.h"
+#include "meta/DailyBonus.h"
 #include "meta/DailyReward.h"
 #include "meta/DialogBox.h"
 #include "meta/GameBox.h"
+#include "meta/MagicWheelManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
@@ -28,7 +37,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Coverflow.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -39,12 +50,17 @@
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
+#include "scenes/menu/MenuTour.h"
 #include "scenes/prefabs/AdPlacements.h"
+#include "scenes/prefabs/AnimalStage.h"
+#include "scenes/prefabs/CalendarPanel.h"
 #include "scenes/prefabs/DailyPopup.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudSprites.h"
 #include "scenes/prefabs/StoreScreen.h"
 #include "scenes/prefabs/WeaponScreen.h"
+#include "scenes/prefabs/WeaponShowcase.h"
+#include "scenes/prefabs/WheelPanel.h"
 #include "shop/InventoryUI.h"
 
 namespace scenes {
@@ -66,6 +82,11 @@ const Color kControl{0.12f, 0.17f, 0.14f, 0.92f};
 const Color kCream{0.93f, 0.91f, 0.84f, 1.0f};
 
 constexpr int kCardSpacing = 400;  // canvas units between two level cards
+
+std::string ToUpper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // ---- Builders (every element of the menu goes through these few) ----
 
@@ -204,6 +225,22 @@ class MenuKeys : public engine::Component {
                 box->OnButtonCall(false);
                 return;
             }
+        // Then the daily panels over the main screen are closed.
+        if (auto* popup = menu->rewardClaim.get(); popup && popup->gameObject()->activeSelf()) {
+            popup->OnEnd();
+            return;
+        }
+        if (auto* wheel = engine::FindObjectOfType<HX::Wheel::MagicWheelManager>()) {
+            wheel->gameObject()->SetActive(false);
+            return;
+        }
+        if (auto* bonus = HX::Reward::DailyBonus::Instance;
+            bonus && bonus->panel && bonus->panel->activeSelf()) {
+            bonus->Close();
+            return;
+        }
+        // The tour fences off the top bar's back button; the key is the same button.
+        if (const auto* tour = HX::MainMenuTutorial::Instance; tour && tour->fencesMenu()) return;
         menu->OnBackButton();
     }
 };
@@ -307,6 +344,15 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     menu.RemoveAdsVideosText.push_back(Label("RemoveAdsVideos", ui::RectTransform::Of(ads->gameObject()),
                                              "0/3", 28, kGold, ui::TextAnchor::MiddleCenter,
                                              {{1.0f, 1.0f}, {-20, -2}, {90, 40}}, true));
+
+    // The daily features, under the title.
+    ui::Button* calendar = TextButton("DailyBonus", screen, "BONUS", kControl,
+                                      {{0.0f, 0.5f}, {245, -110}, {290, 100}}, 36, icons::Rank());
+    calendar->onClick.Add([] {
+        if (auto* bonus = HX::Reward::DailyBonus::Instance) bonus->Open();
+    });
+    TextButton("PrizeWheel", screen, "WHEEL", kControl, {{0.0f, 0.5f}, {555, -110}, {290, 100}}, 36,
+               icons::Gold());  // opens the wheel panel (wired where the panel is made)
 
     // Small links along the bottom.
     struct Link {
@@ -421,11 +467,133 @@ void AddCard(ui::RectTransform* content, int index, engine::GameObject* video) {
     });
 }
 
+// The carousel's item look along the row: from the left end (0) through the middle (0.5) to the
+// right end (1); small and faded at the ends, full size and opaque in the middle.
+void RegisterCarouselClip() {
+    if (engine::AnimationClips::Find("Cell.Scroll")) return;
+    auto scroll = std::make_shared<engine::AnimationClip>("Cell.Scroll");
+    scroll->length = 1.0f;
+    const struct {
+        float t, x, scale, alpha;
+    } keys[] = {{0.0f, -330, 0.45f, 0.0f}, {0.15f, -250, 0.6f, 0.7f}, {0.3f, -150, 0.75f, 1.0f},
+                {0.5f, 0, 1.0f, 1.0f},     {0.7f, 150, 0.75f, 1.0f},  {0.85f, 250, 0.6f, 0.7f},
+                {1.0f, 330, 0.45f, 0.0f}};
+    for (const auto& k : keys) {
+        scroll->PositionKey("", k.t, engine::Vec3(k.x, 0.0f, 0.0f));
+        scroll->ScaleKey("", k.t, engine::Vec3(k.scale));
+        scroll->FloatKey("", "alpha", k.t, k.alpha);
+    }
+    engine::AnimationClips::Register(scroll);
+}
+
+// The environment tabs: a 2 x 2 grid; the tab tapped takes the first slot, a little larger, and
+// the others follow it in order.
+void AddEnvironmentTabs(ui::RectTransform* panel, HX::UI::MissionUI* mission, HX::UI::ScrollView* carousel) {
+    ui::RectTransform* tabs = ui::CreateElement("Tabs", panel, {{0.5f, 1.0f}, {615, -232}, {640, 160}});
+    auto* anim = tabs->gameObject()->AddComponent<HX::UI::MissionAnimation>();
+    const Vec2 slots[] = {{-163, 40}, {163, 40}, {-163, -40}, {163, -40}};
+    auto slot = [&](const std::string& name, Vec2 at, float scale) {
+        ui::RectTransform* r = ui::CreateElement(name, tabs, {{0.5f, 0.5f}, at, {10, 10}});
+        r->transform()->SetLocalScale(engine::Vec3(scale));
+        return r->transform();
+    };
+    anim->topPos = slot("TopSlot", slots[0], 1.06f);
+    for (int i = 1; i < 4; ++i)
+        anim->DownPos.push_back(slot("DownSlot_" + std::to_string(i), slots[i], 0.94f));
+    const HX::Controller* game = HX::Controller::Instance;
+    const int count = game ? std::min<int>(4, static_cast<int>(game->Environments().size())) : 0;
+    for (int id = 0; id < count; ++id) {
+        const std::string name = game->Environments()[id].Name;
+        ui::Button* tab = TextButton("Environment_" + std::to_string(id), tabs, ToUpper(name), kControl,
+                                     {{0.5f, 0.5f}, slots[id], {310, 72}}, 30);
+        HX::UI::MissionAnimation::Mission m;
+        m.name = name;
+        m.animObj = tab->gameObject()->transform();
+        anim->mission.push_back(m);
+        tab->onClick.Add([a = engine::Ref<HX::UI::MissionAnimation>(anim),
+                          mi = engine::Ref<HX::UI::MissionUI>(mission),
+                          c = engine::Ref<HX::UI::ScrollView>(carousel), id] {
+            if (auto* t = a.get()) t->MissionClickAnimation(id + 1);
+            if (auto* m = mi.get()) m->OnEnvironmentClick(id);
+            if (auto* v = c.get()) v->SetEnvirItems(id);
+        });
+    }
+}
+
+// The carousel of animal cards: one item per card (in card order, so an item's place is its
+// card type), each tap scrolling to it and choosing its card.
+HX::UI::ScrollView* AddCarousel(ui::RectTransform* panel, HX::UI::MissionUI* mission) {
+    RegisterCarouselClip();
+    ui::Image* back = Picture("Carousel", panel, ui::UiSprites::Panel(), kPanel,
+                              {{0.5f, 0.0f}, {615, 125}, {640, 210}}, true);
+    ui::RectTransform* area = back->rectTransform();
+    auto* flow = area->gameObject()->AddComponent<ui::Coverflow>();
+    flow->cellInterval = 0.2f;
+    auto* view = area->gameObject()->AddComponent<HX::UI::ScrollView>();
+    view->scroller = flow;
+    const HX::Controller* game = HX::Controller::Instance;
+    if (!game) return view;
+    for (const HX::Card& card : game->Cards()) {
+        ui::Button* item =
+            ui::CreateButton("Item_" + card.Name, area, menu::CardBackground(menu::CardState::Completed),
+                             Color::White(), "", {{0.5f, 0.5f}, {0, 0}, {170, 190}});
+        item->gameObject()->GetComponent<ui::Image>()->type = ui::Image::Type::Sliced;
+        ui::RectTransform* rect = ui::RectTransform::Of(item->gameObject());
+        item->gameObject()->AddComponent<ui::CanvasGroup>();
+        if (engine::ImagePtr picture = card.Icon())
+            Picture("Picture", rect, ui::Sprite::Create(picture, "CardIcons/" + card.Name), Color::White(),
+                    {{0.5f, 0.5f}, {0, 18}, {140, 120}});
+        Label("Name", rect, ToUpper(card.Name), 26, kInk, ui::TextAnchor::MiddleCenter,
+              {{0.5f, 0.0f}, {0, 26}, {160, 36}}, true);
+        auto* cell = item->gameObject()->AddComponent<HX::UI::Cell>();
+        auto* animator = item->gameObject()->AddComponent<engine::Animator>();
+        animator->SetController("CarouselCell");
+        animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+        cell->animator = animator;
+        item->onClick.Add([c = engine::Ref<HX::UI::Cell>(cell), mi = engine::Ref<HX::UI::MissionUI>(mission),
+                           type = card.ID] {
+            if (auto* m = mi.get()) m->OnCardSelected(type);
+            if (auto* ce = c.get()) ce->OnSelected();
+        });
+        view->mainItemsList.push_back(item->gameObject()->transform());
+        view->items.push_back(item->gameObject());  // the first showing lists every card
+    }
+    return view;
+}
+
+// The mission panel beside the level cards: the environment tabs, the animal stage's area (left
+// clear: the stage's camera draws the animal into it) and the carousel.
+void AddMissionPanel(HX::UI::UIScreenHandler& menu, ui::RectTransform* screen) {
+    ui::RectTransform* panel = ui::CreateStretched("MissionUI", screen);
+    auto* mission = panel->gameObject()->AddComponent<HX::UI::MissionUI>();
+    HX::UI::ScrollView* carousel = AddCarousel(panel, mission);
+    AddEnvironmentTabs(panel, mission, carousel);
+
+    ui::RectTransform* area = ui::CreateElement("StageArea", panel, {{0.5f, 1.0f}, {615, -470}, {640, 300}});
+    const ui::Canvas* menuCanvas = ui::Canvas::Of(*screen);
+    const AnimalStage stage =
+        MakeAnimalStage(*area, menuCanvas->drawListOrder + menuCanvas->sortingOrder + 1);
+    // The carousel's choice is the animal shown.
+    carousel->scroller->onSelectionChanged.Add(
+        [c = engine::Ref<HX::UICharacters>(stage.characters)](int index) {
+            if (auto* ch = c.get()) ch->OnSelection(index);
+        });
+    (void)menu;
+}
+
 void AddLevel(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
     ui::RectTransform* screen = AddScreen(menu, canvas, Type::Level, "Level");
     Heading(screen, "SELECT LEVEL");
+    // The cards on the left, the mission panel on the right.
+    if (engine::Transform* heading = screen->transform()->Find("HeadingBack"))
+        ui::RectTransform::Of(heading->gameObject())->SetAnchoredPosition({-340, -200});
+    // The list is drawn at three quarters of its size (the cards keep their spacing in its own
+    // units), wide enough for the selected card and the one after it; its mask keeps the cards
+    // off the mission panel.
     ui::Image* viewport = Picture("LevelList", screen, nullptr, Color(0, 0, 0, 0.0f),
-                                  {{0.5f, 0.5f}, {0, -70}, {1800, 640}}, true);
+                                  {{0.5f, 1.0f}, {-340, -565}, {1600, 640}}, true);
+    viewport->gameObject()->AddComponent<ui::RectMask>();
+    viewport->transform()->SetLocalScale(engine::Vec3(0.75f, 0.75f, 1.0f));
     ui::RectTransform* view = viewport->rectTransform();
     ui::RectTransform* content = ui::CreateElement("ViewContainer", view, {{0.0f, 0.5f}, {0, 0}, {100, 620}});
     content->SetPivot({0.0f, 0.5f});
@@ -447,6 +615,7 @@ void AddLevel(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         for (const HX::Mode& mode : game->data.Modes) cards = std::max(cards, mode.Levels.size());
     for (size_t i = 0; i < cards; ++i) AddCard(content, static_cast<int>(i), video->gameObject());
     content->SetSizeDelta({static_cast<float>(cards * kCardSpacing), 620.0f});
+    AddMissionPanel(menu, screen);
 }
 
 // The weapon shop fills the screen's Panel (Next, which launches the hunt, is the shop's own).
@@ -599,6 +768,8 @@ void BuildMenu(engine::SceneBuild&) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->nearClipPlane = 0.2f;
     camera->farClipPlane = 800.0f;
+    // The rifle and the animal stand far below the map on stages of their own cameras.
+    camera->cullingMask &= ~(engine::Layers::Bit(ShowcaseLayer()) | engine::Layers::Bit(AnimalStageLayer()));
     cameraObject->AddComponent<MenuCamera>();
 
     ui::Canvas* canvas = ui::CreateCanvas("MenuCanvas", 10);
@@ -626,6 +797,13 @@ void BuildMenu(engine::SceneBuild&) {
     // The daily popup over the screens. The ads, the notices and the blocker have a canvas of their
     // own over the menu's, so that they also cover the weapon shop's rifle, which stands between
     // the two.
+    MakeCalendarPanel(root);
+    HX::Wheel::MagicWheelManager* wheel = MakeWheelPanel(root);
+    if (engine::Transform* open = root->transform()->Find("Screens/MainScreen/PrizeWheel"))
+        open->gameObject()->GetComponent<ui::Button>()->onClick.Add(
+            [panel = engine::Ref<engine::GameObject>(wheel->gameObject())] {
+                if (auto* p = panel.get()) p->SetActive(true);
+            });
     menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
@@ -643,6 +821,7 @@ void BuildMenu(engine::SceneBuild&) {
         Picture("Blocker", over, nullptr, Color(0, 0, 0, 0), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, true);
     blocker->rectTransform()->Stretch();
     menu->blocker = blocker->gameObject();
+    menu::AddMenuTour(*root, *ui::RectTransform::Of(menu->topBar.get()));
     menu->topBar->SetActive(false);
 }
 

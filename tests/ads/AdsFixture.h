@@ -63,13 +63,14 @@ class AdsTest : public ControllerTest {
 
     // The start-up scene's ads object: settings first, then the ad manager; run until the SDK's
     // start and the first loads have been answered.
-    AdMob_ZN* StartAds(BannerPosition defaultPosition = BannerPosition::Bottom) {
+    AdMob_ZN* StartAds(BannerPosition defaultPosition = BannerPosition::Bottom,
+                       BannerSize size = BannerSize::Banner) {
         engine::GameObject* go = engine::GameObject::Create("AdsManager");
         go->SetActive(false);  // as in the scene: it starts when consent is settled
         auto* ids = go->AddComponent<AdsIds_ZN>();
         ids->bannerPosition = defaultPosition;
         ids->bannerPosition2 = BannerPosition::BottomLeft;
-        ids->bannerSize = BannerSize::Banner;
+        ids->bannerSize = size;
         ids->RectbannerSize = BannerSize::MediumRectangle;
         ids->adAppId = "test-app";
         ids->adMobBanner = kBanner;

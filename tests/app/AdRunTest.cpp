@@ -1,6 +1,6 @@
 // The ads of a whole bot run of the first level, through the real executable headless: what the
 // ad manager asked the ads stand-in for and showed (its --sdk report), in the order its log gives,
-// and that no ad changes the hunt's line.
+// the hunt's banner among them, and that no ad changes the hunt's line.
 
 #include <gtest/gtest.h>
 
@@ -68,20 +68,24 @@ TEST(AdRun, WhatABotRunOfTheFirstLevelAsksForAndShows) {
         const char* appOpen;       // its counters, "" for never asked for
         const char* interstitial;  // the mediation unit's
         const char* rewarded;      // each rewarded unit's
+        const char* banner;        // the hunt's banner
     };
     const Case cases[] = {
-        // One app-open ad 4 s in, watched to its end and a new one loaded; no interstitial in a hunt.
+        // One app-open ad 4 s in, watched to its end and a new one loaded; no interstitial in a hunt;
+        // the banner up with the hunt screen.
         {"plain", "", false, join({start, appOpenShown}),
          R"("format":"appopen","requests":2,"pending":0,"fills":2,"failures":0,"shows":1,"rewards":0)",
          R"("format":"interstitial","requests":1,"pending":0,"fills":1,"failures":0,"shows":0,"rewards":0)",
-         rewardedFilled},
-        // Back from the background: the second app-open ad.
+         rewardedFilled,
+         R"("format":"banner","requests":1,"pending":0,"fills":1,"failures":0,"shows":1,"rewards":0)"},
+        // Back from the background: the second app-open ad, and the banner back after it.
         {"background", "--background 10:2", false, join({start, appOpenShown, appOpenShown}),
          R"("format":"appopen","requests":3,"pending":0,"fills":3,"failures":0,"shows":2,"rewards":0)",
          R"("format":"interstitial","requests":1,"pending":0,"fills":1,"failures":0,"shows":0,"rewards":0)",
-         rewardedFilled},
+         rewardedFilled,
+         R"("format":"banner","requests":1,"pending":0,"fills":1,"failures":0,"shows":2,"rewards":0)"},
         // Ads removed: no app-open ad or interstitial is ever asked for, the rewarded units load.
-        {"removed", "--background 10:2", true, {"Initialization complete."}, "", "", rewardedFilled},
+        {"removed", "--background 10:2", true, {"Initialization complete."}, "", "", rewardedFilled, ""},
         // Nothing fills: nothing is shown (the 4 s show finds no ad and asks again), and the level
         // is won all the same.
         {"no-fill",
@@ -90,7 +94,8 @@ TEST(AdRun, WhatABotRunOfTheFirstLevelAsksForAndShows) {
          {"Initialization complete.", "Rquest Interstiail", "Rquest Interstiail"},
          R"("format":"appopen","requests":2,"pending":0,"fills":0,"failures":2,"shows":0,"rewards":0)",
          R"("format":"interstitial","requests":1,"pending":0,"fills":0,"failures":1,"shows":0,"rewards":0)",
-         R"("format":"rewarded","requests":1,"pending":0,"fills":0,"failures":1,"shows":0,"rewards":0)"},
+         R"("format":"rewarded","requests":1,"pending":0,"fills":0,"failures":1,"shows":0,"rewards":0)",
+         R"("format":"banner","requests":1,"pending":0,"fills":0,"failures":1,"shows":0,"rewards":0)"},
     };
     std::string firstLine;
     for (const Case& c : cases) {
@@ -123,6 +128,7 @@ TEST(AdRun, WhatABotRunOfTheFirstLevelAsksForAndShows) {
         EXPECT_EQ(AdLines(run.output), c.lines);
         EXPECT_EQ(UnitOf(text, "stagmire-test-appopen"), c.appOpen) << text;
         EXPECT_EQ(UnitOf(text, "stagmire-test-interstitial-mediation"), c.interstitial) << text;
+        EXPECT_EQ(UnitOf(text, "stagmire-test-banner-adaptive"), c.banner) << text;
         for (const char* unit : {"stagmire-test-rewarded-mediation", "stagmire-test-rewarded-allprice"})
             EXPECT_EQ(UnitOf(text, unit), c.rewarded) << unit << ": " << text;
     }

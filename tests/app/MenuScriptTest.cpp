@@ -43,6 +43,13 @@ class MenuScriptTest : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
+// Scripts that leave the guided tour's way through the menu start past it: a player of level 2
+// (two levels won) who has seen it.
+constexpr const char* kPastTheTour =
+    "set StagmireLevel 2\n"
+    "set TutorialEnd 1\n";
+
+// A new player's way into the first hunt, which is the way the guided tour leads.
 constexpr const char* kMenuToHunt =
     "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
     "expect screen Main\n"
@@ -113,6 +120,7 @@ TEST_F(MenuScriptTest, TheTopBarShowsTheBalancesTheHuntLeftAndARelaunchGoesOnFro
 TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
     const std::filesystem::path file = dir_ / "events.txt";
     std::ofstream(file)
+        << kPastTheTour
         << "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
            "expect screen Main\n"
            "tap MenuCanvas/Screens/MainScreen/MoreGames\n"
@@ -206,7 +214,7 @@ TEST_F(MenuScriptTest, AWindowedScriptGoesOnPastTheAdsItMeets) {
 
 // A declined video (closed at once) pays nothing and answers nothing; a watched one pays.
 TEST_F(MenuScriptTest, AVideoDeclinedPaysNothingAndAWatchedOnePays) {
-    const RunResult run = Play(
+    const RunResult run = Play(std::string(kPastTheTour) +
         "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
         "expect screen Main\n"
         "profile StagmireCash\n"

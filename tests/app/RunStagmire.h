@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,19 @@ inline RunResult RunStagmire(const std::string& args, const std::string& env = "
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
+}
+
+// "type name" (with the progression status) of every line of an analytics file.
+inline std::vector<std::string> AnalyticsLines(const std::string& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    const std::regex line(R"re("type":"([a-z_]+)","name":"([^"]*)"(,"params":\{"status":([0-9])\})?)re");
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_search(text, m, line))
+            out.push_back(m[1].str() + " " + m[2].str() + (m[4].matched ? " " + m[4].str() : ""));
+    }
+    return out;
 }
 
 // A game started in the background; `output` reads what it prints (stdout and stderr) when it

@@ -35,17 +35,8 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// "type name" (with the progression status) of every line of an analytics file.
 std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> out;
-    std::ifstream in(file);
-    const std::regex line(R"re("type":"([a-z_]+)","name":"([^"]*)"(,"params":\{"status":([0-9])\})?)re");
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_search(text, m, line))
-            out.push_back(m[1].str() + " " + m[2].str() + (m[4].matched ? " " + m[4].str() : ""));
-    }
-    return out;
+    return stagmire_test::AnalyticsLines(file.string());
 }
 
 TEST(AnalyticsEndToEnd, WhatABotRunOfTheFirstLevelSends) {

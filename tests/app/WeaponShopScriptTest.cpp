@@ -22,6 +22,8 @@ TEST(WeaponShopScript, BuyUpgradeAndHuntWithTheBoughtRifle) {
     std::filesystem::create_directories(dir);
     const std::string shop = kShop;
     const std::string script =
+        "set StagmireLevel 2\n"  // past the guided tour: the script goes its own way
+        "set TutorialEnd 1\n"
         "set StagmireCash 20000\n"
         "set StagmireEnergy 0\n"
         "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"

@@ -91,11 +91,11 @@ TEST_F(AnalyticsTest, ProgressionEventsNameTheSelectedLevel) {
     Controller* c = Start(engine::DependencyStatus::Available);
     c->SelectedMode = 1;
     c->SelectedLevel = 0;
-    c->CustomEvent(2);
+    c->CustomEvent(engine::ProgressionStatus::Complete);
     c->SelectedMode = 0;
     c->SelectedLevel = 3;
-    c->CustomEvent(1);
-    c->CustomEvent(3);
+    c->CustomEvent(engine::ProgressionStatus::Start);
+    c->CustomEvent(engine::ProgressionStatus::Fail);
 
     const auto events = engine::GameAnalytics::Instance().RecentEvents();
     ASSERT_EQ(events.size(), 3u);

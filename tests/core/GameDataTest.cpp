@@ -35,6 +35,12 @@ TEST(GameFile, ShippedFileLoadsWithTheFullContent) {
     EXPECT_EQ(d.Environments[2].Name, "Savanna");
     EXPECT_EQ(d.Environments[3].Name, "Swamp");
 
+    // The level screen's carousel shows its items once for each Deer card an environment lists:
+    // every environment lists exactly one.
+    for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(std::count(d.Cards.front().Environments.begin(), d.Cards.front().Environments.end(), e), 1)
+            << "Deer in " << d.Environments[e].Name;
+
     ASSERT_EQ(d.Weapons.size(), 6u);
     EXPECT_EQ(d.Weapons[0].Price, 0) << "the first weapon is owned from the start";
     for (size_t k = 0; k < d.Weapons.size(); ++k) {

@@ -2,6 +2,8 @@
 
 #include "meta/DailyReward.h"
 
+#include "meta/DailyBonus.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -115,6 +117,29 @@ TEST_F(DailyRewardTest, AClaimStoresTheVisitsTimeAndOnlyOnce) {
     reward->OnResetClick();
     EXPECT_FALSE(Store().HasKey(DailyReward::LAST_REWARD));
     EXPECT_FALSE(Store().HasKey(DailyReward::LAST_REWARD_TIME));
+}
+
+}  // namespace
+}  // namespace HX::Reward
+
+namespace HX::Reward {
+namespace {
+
+TEST(DailyBonusCountdown, TimeToMidnight) {
+    struct Case {
+        int hour, minute, second, millisecond;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {10, 15, 30, 0, "13:44:30"},
+        {23, 59, 59, 500, "00:00:00"},
+        {0, 0, 0, 0, "00:00:00"},  // a whole day left reads as its hours part
+        {0, 0, 1, 0, "23:59:59"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DailyBonus::TimeToMidnight(
+                      engine::DateTime::Local(60, 2026, 12, 25, c.hour, c.minute, c.second, c.millisecond)),
+                  c.shown);
 }
 
 }  // namespace

@@ -40,17 +40,24 @@ class GameplayUITest : public MissionTest {
 };
 
 TEST_F(GameplayUITest, SetScopeShowsOneOverlayWithTheZoomDialAndTargetBox) {
+    ui->SetEnemy("Red Deer", 86.6f);  // the rifle rising, the scope not up yet
+    EXPECT_FALSE(targetBox->activeSelf());
     ui->SetScope(0, true);
+    EXPECT_FALSE(targetBox->activeSelf());  // no animal under the crosshair: no empty panel
     ui->SetEnemy("Red Deer", 86.6f);
+    EXPECT_TRUE(targetBox->activeSelf());
     EXPECT_EQ(ui->enemyDistance->text, "87m");
     ui->SetScope(2, true);  // a weapon switch straight into another scope
     EXPECT_FALSE(Shown(0));
     EXPECT_TRUE(Shown(2));
     EXPECT_TRUE(ui->zoomButton->activeSelf());
     EXPECT_FALSE(ui->unzoomButton->activeSelf());
-    EXPECT_TRUE(targetBox->activeSelf());
+    EXPECT_FALSE(targetBox->activeSelf());
     EXPECT_EQ(ui->enemyName->text, "");  // every change starts without a target
     EXPECT_EQ(ui->enemyDistance->text, "");
+    ui->SetEnemy("Red Deer", 40.0f);
+    ui->SetEnemy("", 0.0f);  // the crosshair leaves the animal
+    EXPECT_FALSE(targetBox->activeSelf());
 
     ui->SetScope(2, false);
     EXPECT_FALSE(Shown(2));

@@ -114,13 +114,23 @@ TEST_F(ShooterTest, ScopeComesUpAFifthOfASecondAfterAimAndGoesAFiftiethAfterRele
     ASSERT_EQ(weaponCamera->cullingMask, weaponLayers);
 
     Hold("Aim");
+    const double aimedAt = engine::Time::time();
     Run(1);
     EXPECT_TRUE(rifle->IsAim);
     EXPECT_FALSE(crosshair->activeSelf());  // the crosshair goes in the frame the aim pose is chosen
     EXPECT_TRUE(controller->IsAim());
-    RunSeconds(0.15);
-    EXPECT_EQ(weaponCamera->cullingMask, weaponLayers);
-    RunSeconds(0.1);
+    EXPECT_EQ(weaponCamera->cullingMask, weaponLayers);  // the rifle rises in view
+    // Past half way up it is no longer drawn, before the scope shows: its eyepiece would fill the
+    // middle of the view as a black disc.
+    const float way = glm::length(rifle->normalposition - rifle->aimposition);
+    auto upTo = [&] { return glm::length(rifle->transform()->localPosition() - rifle->aimposition) / way; };
+    while (upTo() >= 0.5f) {
+        EXPECT_EQ(weaponCamera->cullingMask, weaponLayers) << upTo();
+        Run(1);
+    }
+    EXPECT_EQ(weaponCamera->cullingMask, 0u);
+    EXPECT_LT(engine::Time::time() - aimedAt, 0.2);
+    RunSeconds(0.25 - (engine::Time::time() - aimedAt));
     EXPECT_EQ(weaponCamera->cullingMask, 0u);  // behind the scope the model is not drawn
     EXPECT_EQ(rifle->weaponnextfield, rifle->weaponaimFOV);
     EXPECT_FLOAT_EQ(rifle->nextField, 27.0f);  // the widest aim field of view until the dial moves
@@ -154,6 +164,18 @@ TEST_F(ShooterTest, RunningPoseBeatsAimAndFire) {
     EXPECT_EQ(ray->distance, 0.0f);  // no scan for the animal straight ahead
     EXPECT_EQ(shots, 0);
     EXPECT_FLOAT_EQ(body->speed, body->runspeed);
+    EXPECT_FALSE(crosshair->activeSelf());  // sprinting
+
+    // A side step runs too, and holds its fire, but the crosshair stays where the shot would go.
+    Hold("Fire2", false);
+    Hold("Fire1", false);
+    Hold("Aim", false);
+    engine::Input::SetAxis("Vertical", 0.0f);
+    Hold("Left");
+    RunSeconds(0.3);
+    ASSERT_TRUE(body->running);
+    EXPECT_FALSE(rifle->canfire);
+    EXPECT_TRUE(crosshair->activeSelf());
 }
 
 struct DataCase {

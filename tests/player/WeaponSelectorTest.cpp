@@ -9,7 +9,9 @@ namespace {
 
 class WeaponSelectorTest : public PlayerTest {};
 
-TEST_F(WeaponSelectorTest, HuntStartsWithTheSceneClipThenShowsTheUpgradeStepsClip) {
+// With no rifle out yet there is nothing to put away: the rifle comes out on the first frame, and
+// the display never shows the scene's clip (20) in place of the upgrade step's.
+TEST_F(WeaponSelectorTest, HuntStartsWithTheRifleOutAndTheUpgradeStepsClip) {
     engine::ui::Text* label = nullptr;
     engine::ui::Image* bar = nullptr;
     Build([&] {
@@ -23,11 +25,10 @@ TEST_F(WeaponSelectorTest, HuntStartsWithTheSceneClipThenShowsTheUpgradeStepsCli
     });
     EXPECT_FALSE(rifle->gameObject()->activeSelf());
     ASSERT_TRUE(RunUntil([&] { return !label->text.empty(); }, 1.0));
-    EXPECT_EQ(label->text, "20 / 20");  // the scene's clip, until the rifle loads its data
+    EXPECT_LE(engine::Time::frameCount(), 3);
+    EXPECT_EQ(label->text, "05 / 05");
     EXPECT_EQ(selector->currentweapon.get(), rifle);
     EXPECT_TRUE(rifle->gameObject()->activeSelf());
-    Run(1);
-    EXPECT_EQ(label->text, "05 / 05");
     Hold("Fire1");
     RunSeconds(0.5);
     EXPECT_EQ(label->text, "04 / 05");

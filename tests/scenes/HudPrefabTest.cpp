@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "core/ControllerFixture.h"
 #include "core/RunFrames.h"
 #include "menu/SliderDrag.h"
+#include "menu/UICharacters.h"
 #include "menu/UIDetail.h"
+#include "mission/BodyComponent.h"
 #include "mission/GameController.h"
 #include "mission/GameplayUI.h"
 #include "mission/HuntTutorials.h"
@@ -20,12 +23,15 @@
 #include "mission/MissionEnd.h"
 #include "mission/StartCamera.h"
 #include "mission/Timer.h"
+#include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -37,6 +43,8 @@
 #include "player/ActionCamera.h"
 #include "player/CameraFollow.h"
 #include "player/UITouch.h"
+#include "player/genericShooter.h"
+#include "player/raycastfire.h"
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
@@ -180,6 +188,73 @@ TEST_F(HudPrefabTest, PlayThenThumbControlsHoldTheNamedButtons) {
     }
 }
 
+// The ammunition row: the clip and what it holds, and the rounds in reserve beside them.
+TEST_F(HudPrefabTest, AmmoShowsTheClipAndTheReserve) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    Run(5);
+    genericShooter* rifle = mission->weaponSelector->currentweapon.get();
+    ASSERT_NE(rifle, nullptr);
+    engine::ui::Text* clip = mission->weaponSelector->uiDetail->value.get();
+    engine::ui::Text* reserve = TextOf("Reserve");
+    ASSERT_TRUE(clip && reserve);
+    EXPECT_EQ(clip->text, engine::text::FormatPattern(static_cast<float>(rifle->currentammo), "00") + " / " +
+                              engine::text::FormatPattern(static_cast<float>(rifle->clipSize), "00"));
+    EXPECT_EQ(reserve->text, "+" + std::to_string(rifle->ammo));
+    rifle->ammo = 7;  // a reload took rounds from the reserve
+    Run(1);
+    EXPECT_EQ(reserve->text, "+7");
+    for (const engine::ui::Text* label : {clip, reserve}) EXPECT_TRUE(Fits(label)) << label->text;
+}
+
+// The intro camera keeps a running animal in view while the briefing types, in the part of the
+// screen right of the briefing and between the cinema bars, and turns no further than its limit.
+TEST_F(HudPrefabTest, IntroCameraKeepsTheAnimalRightOfTheBriefing) {
+    CameraFollow* follow = mission->startCamera->follow.get();
+    ASSERT_NE(follow, nullptr);
+    engine::Camera* camera = follow->gameObject()->GetComponent<engine::Camera>();
+    engine::Transform* animal = follow->target.get();
+    ASSERT_TRUE(camera && animal);
+    engine::GameObject* runner = engine::GameObject::Create("Runner");
+    runner->transform()->SetPosition(animal->position());
+    follow->SetTarget(runner->transform());
+    const engine::Vec3 start = engine::Vec3(follow->transform()->forward());
+
+    auto edges = [&](const char* name) {  // lower left and upper right corners, pixels
+        engine::Vec3 c[4];
+        Named(name)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+        return std::pair{engine::Vec2(c[0]), engine::Vec2(c[2])};
+    };
+    const float clearFrom = edges("Briefing").second.x;
+    const float top = edges("BarTop").first.y;
+    const float bottom = edges("BarBottom").second.y;
+    for (int frame = 1; frame <= 360; ++frame) {  // 6 s at a trot across the view
+        runner->transform()->SetPosition(runner->transform()->position() + engine::Vec3(2.5f / 60.0f, 0, 0));
+        Run(1);
+        if (frame != 1 && frame % 30) continue;
+        const engine::Vec3 at = camera->WorldToScreenPoint(runner->transform()->position() +
+                                                           engine::Vec3(0, follow->aimHeight, 0));
+        EXPECT_GT(at.z, 0.0f) << "behind the camera at frame " << frame;
+        EXPECT_TRUE(at.x > clearFrom && at.x < engine::Screen::width() && at.y > bottom && at.y < top)
+            << "frame " << frame << ": the animal at " << at.x << "," << at.y << ", clear from x "
+            << clearFrom;
+    }
+    EXPECT_EQ(ui->current, Name::Start);
+
+    // Gone round behind the camera: it turns as far as its limit and no further.
+    runner->transform()->SetPosition(follow->transform()->position() -
+                                     10.0f * follow->transform()->forward());
+    Run(180);
+    const engine::Vec3 now = engine::Vec3(follow->transform()->forward());
+    const float turned = std::acos(std::clamp(glm::dot(glm::normalize(engine::Vec3(start.x, 0, start.z)),
+                                                       glm::normalize(engine::Vec3(now.x, 0, now.z))),
+                                              -1.0f, 1.0f)) *
+                         engine::math::Rad2Deg;
+    EXPECT_LE(turned, follow->maxTurn + 1.0f);
+    EXPECT_GT(turned, follow->maxTurn - 10.0f);
+}
+
 // The intro's reward box: blank and folded until the briefing has typed, then both amounts pop in.
 TEST_F(HudPrefabTest, IntroRewardAmountsPopInAfterTheBriefing) {
     HX::StartCamera* intro = mission->startCamera.get();
@@ -202,6 +277,50 @@ TEST_F(HudPrefabTest, IntroRewardAmountsPopInAfterTheBriefing) {
     }
     EXPECT_EQ(ui->current, Name::Start);
 }
+
+// Skipping the typing: Escape or a tap on the intro types the rest at once and the rewards pop in;
+// play before the end of the typing still gives the hunt a full mission box.
+enum class Skip { Escape, Tap, Play };
+
+class HudSkipTest : public HudPrefabTest, public ::testing::WithParamInterface<Skip> {};
+
+TEST_P(HudSkipTest, TheBriefingIsTypedAtOnceAndTheMissionBoxFilled) {
+    HX::StartCamera* intro = mission->startCamera.get();
+    ASSERT_NE(intro, nullptr);
+    Run(5);
+    ASSERT_LT(intro->message->text.size(), intro->Message().size());  // still typing
+    switch (GetParam()) {
+        case Skip::Escape:
+            engine::Input::SetButton("Cancel", true);
+            Run(1);
+            engine::Input::SetButton("Cancel", false);
+            break;
+        case Skip::Tap:
+            Tap(Named("SkipTyping"));
+            break;
+        case Skip::Play:
+            Tap(Named("Play"));
+            break;
+    }
+    Run(3);
+    EXPECT_EQ(intro->title->text, intro->Title());
+    EXPECT_EQ(intro->message->text, intro->Message());
+    EXPECT_EQ(ui->missionTitle->text, intro->Title());
+    EXPECT_EQ(ui->missionDescription->text, intro->Message());
+    if (GetParam() == Skip::Play) {
+        for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+        EXPECT_EQ(ui->current, Name::HUD);
+    } else {
+        Run(30);
+        EXPECT_GT(intro->cashReward->transform()->localScale().x, 0.5f);
+        EXPECT_EQ(ui->current, Name::Start);  // skipping is not playing
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, HudSkipTest, ::testing::Values(Skip::Escape, Skip::Tap, Skip::Play), [](const auto& info) {
+        return std::string(info.param == Skip::Escape ? "Escape" : info.param == Skip::Tap ? "Tap" : "Play");
+    });
 
 // The results panel as the HUD builds it: the reason of a loss in one line, the win bonus named
 // when a win doubles the rows, the rows highlighted alike, and the shot summary under them.
@@ -370,7 +489,7 @@ TEST_P(HudLayoutTest, LensStaysRoundAndNothingCoversAnything) {
                   0.0f);
     // The results with the rank badge, and the pause window, whole.
     ui->SetScreen(Name::End);
-    ExpectLaidOut(Boxes({"EndScreen/Results", "EndScreen/RankBadge"}), 0.0f);
+    ExpectLaidOut(Boxes({"EndScreen/Results", "EndScreen/RankBadge", "EndScreen/StageArea"}), 0.0f);
     ui->SetScreen(Name::Paused);
     ExpectLaidOut(Boxes({"PausedScreen/Window"}), 0.0f);
 }
@@ -382,6 +501,33 @@ INSTANTIATE_TEST_SUITE_P(Windows, HudLayoutTest,
                                            WindowCase{"w2340x1080", 2340, 1080},
                                            WindowCase{"w1280x400", 1280, 400}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// When the mission ends the hunted animal stands on the stage beside the results (the level's
+// card), alone, and lunges a moment later.
+TEST_F(HudPrefabTest, TheHuntedAnimalStandsBesideTheResultsAndLungesAMomentLater) {
+    auto* characters = HX::UICharacters::Instance;
+    ASSERT_NE(characters, nullptr);
+    EXPECT_FALSE(characters->group->activeSelf()) << "nothing on the stage during the hunt";
+    mission->OnGameEnd(0.0f, true, HX::EndReason::Won);
+    for (int i = 0; i < 600 && ui->current != Name::End; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::End);
+    ASSERT_TRUE(characters->group->activeInHierarchy());
+    engine::GameObject* shown = characters->shown.get();
+    ASSERT_NE(shown, nullptr);
+    const auto card = static_cast<HX::CardType>(game->getCurrentLevel().Card);
+    EXPECT_EQ(shown->name.rfind(HX::CardTypeName(card), 0), 0u) << shown->name;
+    EXPECT_EQ(shown->transform()->parent(), characters->group->transform());
+    auto* animator = shown->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto attacking = [animator] {
+        return animator->GetCurrentStateInfo().IsName("Attack") ||
+               (animator->GetNextStateInfo() && animator->GetNextStateInfo()->IsName("Attack"));
+    };
+    Run(110);  // 1.8 s
+    EXPECT_FALSE(attacking());
+    Run(15);  // past 2 s
+    EXPECT_TRUE(attacking());
+}
 
 // The mouse wheel zooms: up in, down out, in the scope or out of it (the scope then opens there).
 TEST_F(HudPrefabTest, WheelUpZoomsInAndDownZoomsOut) {
@@ -601,6 +747,41 @@ TEST_F(TutorialTwoTest, InfraredStepPassesWithTheViewOnOrNoTimeLeft) {
         Poll();
         EXPECT_EQ(ShownControls(), c.shown) << c.timeLeft;
     }
+}
+
+// The last step follows the crosshair at each look of the lesson: fire while an animal is under
+// it, the look area (with its drag hint) while none is.
+TEST_F(TutorialTwoTest, TheLastStepShowsFireOverAnAnimalAndTheLookAreaOffIt) {
+    PlayHunt();
+    Aim();
+    mission->SetThermal(true);
+    mission->zoomValue = 24.0f;
+    Poll();
+    ASSERT_EQ(ShownControls(), "LookArea Pause LookEffect");
+    weaponselector* selector = mission->weaponSelector.get();
+    ASSERT_NE(selector, nullptr);
+    engine::Transform* caster = selector->currentweapon->weaponfirer->transform();
+    HX::BodyComponent* zone = nullptr;
+    for (HX::BodyComponent* z : engine::FindObjectsOfType<HX::BodyComponent>())
+        if (z->currentPart == HX::BodyPart::Main && z->IsAlive()) zone = z;
+    ASSERT_NE(zone, nullptr) << "the level's animal";
+    struct Case {
+        bool onAnimal;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, "Fire Pause FireEffect"}, Case{false, "LookArea Pause LookEffect"},
+                          Case{true, "Fire Pause FireEffect"}}) {
+        SCOPED_TRACE(c.onAnimal ? "on the animal" : "off it");
+        // Held on (or well above) the animal for one look of the lesson.
+        for (int i = 0; i < 31; ++i) {
+            const engine::Vec3 body = zone->transform()->position();
+            caster->LookAt(c.onAnimal ? body : body + engine::Vec3(0.0f, 60.0f, 0.0f));
+            Run(1);
+        }
+        EXPECT_EQ(mission->IsEnemy(), c.onAnimal);
+        EXPECT_EQ(ShownControls(), c.shown);
+    }
+    EXPECT_EQ(Lesson()->steps.back(), "1_ZOOM") << "the fire step ends only with the bullet camera";
 }
 
 }  // namespace

@@ -7,22 +7,29 @@
 
 #include "core/Controller.h"
 #include "flow/Loading.h"
+#include "menu/MissionUI.h"
+#include "menu/ScrollView.h"
 #include "menu/UICard.h"
+#include "menu/UICharacters.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DialogBox.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Layers.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/sdk/EventLogging.h"
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Coverflow.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -33,6 +40,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/StartUpScene.h"
 #include "scenes/maps/MapData.h"
+#include "scenes/prefabs/AnimalStage.h"
 
 namespace {
 
@@ -299,6 +307,76 @@ TEST_F(MenuSceneTest, AWorldPointAtTheScreenCentreIsTheCanvasCentre) {
     EXPECT_NEAR(p.y, 0.0f, 0.5f);
     const engine::Vec2 right = menu.GetCanvasPositoin(ahead + eye->right() * 2.0f);
     EXPECT_GT(right.x, 10.0f) << "to the right of the centre";
+}
+
+// The level screen's mission panel: a tab fills the carousel with every card (the game data lists
+// a Deer card once in each environment), and the carousel's choice stands on the animal stage,
+// one copy at a time, drawn by the stage's own camera into the area the screen leaves clear.
+TEST_F(MenuSceneTest, TheCarouselsChoiceStandsOnTheAnimalStageOneCopyAtATime) {
+    Menu& menu = OpenMenu();
+    menu.OnModeClick(0);
+    Settle();
+    auto* characters = HX::UICharacters::Instance;
+    ASSERT_NE(characters, nullptr);
+    engine::GameObject* group = characters->group.get();
+    ASSERT_NE(group, nullptr);
+    auto* view = engine::GameObject::FindPath("MenuCanvas/Screens/LevelScreen/MissionUI/Carousel")
+                     ->GetComponent<HX::UI::ScrollView>();
+    ASSERT_NE(view, nullptr);
+    const size_t cards = Game().Cards().size();
+    for (int environment = 0; environment < 4; ++environment) {
+        engine::GameObject* tab = engine::GameObject::FindPath(
+            "MenuCanvas/Screens/LevelScreen/MissionUI/Tabs/Environment_" + std::to_string(environment));
+        ASSERT_NE(tab, nullptr);
+        tab->GetComponent<engine::ui::Button>()->Press();
+        EXPECT_EQ(view->items.size(), cards) << "environment " << environment;
+        EXPECT_EQ(HX::UI::MissionUI::Instance->tempIndex, environment);
+        Settle();
+    }
+
+    // The stage's camera: depth only, the stage layer only, over the menu's canvas, inside the area.
+    auto* camera = engine::GameObject::Find("StageCamera")->GetComponent<engine::Camera>();
+    EXPECT_EQ(camera->clearFlags, engine::Camera::ClearFlags::Depth);
+    EXPECT_EQ(camera->cullingMask, engine::Layers::Bit(scenes::AnimalStageLayer()));
+    EXPECT_NE(camera->interfaceOrder, engine::Camera::kBeforeInterface);
+    auto* area = engine::ui::RectTransform::Of(
+        engine::GameObject::FindPath("MenuCanvas/Screens/LevelScreen/MissionUI/StageArea"));
+    engine::Vec3 corners[4];
+    area->GetWorldCorners(corners);
+    EXPECT_NEAR(camera->rect.x, corners[0].x / engine::Screen::width(), 1e-3f);
+    EXPECT_NEAR(camera->rect.width, (corners[2].x - corners[0].x) / engine::Screen::width(), 1e-3f);
+    EXPECT_GT(camera->rect.x, 0.5f) << "the stage is on the right, clear of the cards";
+
+    // Scroll through the carousel and go back and forth between the screens: one copy stands,
+    // the model of the card in the middle, and it hides with the level screen.
+    auto live = [&] {
+        int n = 0;
+        for (auto* a : engine::FindObjectsOfType<engine::Animator>(true))
+            if (a->gameObject()->transform()->parent() == group->transform()) ++n;
+        return n;
+    };
+    auto* flow = view->scroller.get();
+    for (int round = 0; round < 3; ++round) {
+        for (int item : {3, 1, 6}) {
+            flow->ScrollTo(item);
+            Settle();
+            EXPECT_EQ(live(), 1);
+            ASSERT_NE(characters->shown.get(), nullptr);
+            EXPECT_EQ(characters->shown->name.rfind(HX::CardTypeName(static_cast<HX::CardType>(item)), 0), 0u)
+                << characters->shown->name;
+        }
+        menu.OnBackButton();
+        Settle();
+        EXPECT_FALSE(group->activeSelf());
+        menu.OnModeClick(0);
+        Settle();
+        EXPECT_TRUE(group->activeSelf());
+    }
+    // Only the templates and the one on the stage exist: no copies left anywhere else.
+    size_t models = 0;
+    for (auto* a : engine::FindObjectsOfType<engine::Animator>(true))
+        models += a->gameObject()->layer == scenes::AnimalStageLayer();
+    EXPECT_EQ(models, cards + 1);
 }
 
 }  // namespace

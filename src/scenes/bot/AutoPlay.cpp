@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/Controller.h"
+#include "menu/MainMenuTutorial.h"
 #include "menu/SliderDrag.h"
+#include "menu/TutorialStep.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DailyReward.h"
 #include "mission/AI.h"
@@ -312,6 +314,18 @@ void AutoPlay::Menu() {
         else if (engine::Transform* close = popup->transform()->Find("Window/Close"))
             if (auto* button = close->gameObject()->GetComponent<engine::ui::Button>()) Tap(*button);
         return;
+    }
+    // The guided tour fences off all but one control: the bot taps what it shows, and waits while
+    // the tour moves on to its next step. A control on a screen not shown (a step that follows a
+    // skipped one) is reached through the menu as usual.
+    if (const HX::MainMenuTutorial* tour = HX::MainMenuTutorial::Instance; tour && tour->running()) {
+        if (!tour->waitingForTap()) return;
+        const HX::TutorialStep* step = tour->current.get();
+        engine::ui::Button* target = step ? step->TapTarget() : nullptr;
+        if (target && target->gameObject()->activeInHierarchy()) {
+            Tap(*target);
+            return;
+        }
     }
     std::string name;
     switch (menu->currentScreen) {

@@ -322,190 +322,304 @@ void BuildBiped(const QuadSpec& q, const RigLayout& L, MeshBuilder& b) {
 
 // ---- the kinds -----------------------------------------------------------------------------
 
-void Dims(QuadSpec& q, float shoulderH, float bodyLen, float bodyW, float bodyDepth, float legThick,
-          float neckLen, float neckPitch, float neckThick, float headLen, float headW, float headH,
-          float snoutThick, float earLen, float earW, float tailLen, float tailThick, float tailDroop) {
-    q.shoulderH = shoulderH;
-    q.bodyLen = bodyLen;
-    q.bodyW = bodyW;
-    q.bodyDepth = bodyDepth;
-    q.legThick = legThick;
-    q.neckLen = neckLen;
-    q.neckPitch = neckPitch;
-    q.neckThick = neckThick;
-    q.headLen = headLen;
-    q.headW = headW;
-    q.headH = headH;
-    q.snoutThick = snoutThick;
-    q.earLen = earLen;
-    q.earW = earW;
-    q.tailLen = tailLen;
-    q.tailThick = tailThick;
-    q.tailDroop = tailDroop;
+// Each kind's proportions and colours, named field by field. A kind added to CardType without a
+// row here makes the compiler (-Wswitch) point at this switch.
+QuadSpec KindSpec(HX::CardType kind) {
+    switch (kind) {
+        case HX::CardType::Deer:
+            return {.shoulderH = 1.05f,
+                    .bodyLen = 1.15f,
+                    .bodyW = 0.36f,
+                    .bodyDepth = 0.42f,
+                    .legThick = 0.045f,
+                    .neckLen = 0.5f,
+                    .neckPitch = 55.0f,
+                    .neckThick = 0.085f,
+                    .headLen = 0.34f,
+                    .headW = 0.15f,
+                    .headH = 0.17f,
+                    .snoutThick = 0.06f,
+                    .earLen = 0.14f,
+                    .earW = 0.05f,
+                    .tailLen = 0.12f,
+                    .tailThick = 0.035f,
+                    .tailDroop = 35.0f,
+                    .coat = C(140, 92, 55),
+                    .dark = C(110, 72, 42),
+                    .belly = C(215, 195, 160),
+                    .lowerLeg = C(130, 86, 52),
+                    .hoof = C(40, 32, 28),
+                    .headColor = C(135, 90, 56),
+                    .nose = C(35, 28, 24),
+                    .ear = C(150, 102, 66),
+                    .tailTip = C(240, 235, 225),
+                    .features = kAntlers,
+                    .walkPeriod = 1.05f};
+        case HX::CardType::Bear:
+            return {.shoulderH = 1.05f,
+                    .bodyLen = 1.45f,
+                    .bodyW = 0.72f,
+                    .bodyDepth = 0.72f,
+                    .legThick = 0.12f,
+                    .neckLen = 0.22f,
+                    .neckPitch = 10.0f,
+                    .neckThick = 0.3f,
+                    .headLen = 0.42f,
+                    .headW = 0.36f,
+                    .headH = 0.32f,
+                    .snoutThick = 0.13f,
+                    .earLen = 0.08f,
+                    .earW = 0.07f,
+                    .tailLen = 0.1f,
+                    .tailThick = 0.05f,
+                    .tailDroop = 30.0f,
+                    .coat = C(78, 52, 32),
+                    .dark = C(55, 36, 22),
+                    .belly = C(70, 46, 28),
+                    .lowerLeg = C(60, 40, 25),
+                    .hoof = C(40, 28, 18),
+                    .headColor = C(85, 58, 36),
+                    .nose = C(30, 22, 18),
+                    .ear = C(70, 48, 30),
+                    .tailTip = C(78, 52, 32),
+                    .hump = 0.2f,
+                    .chestScale = 1.05f,
+                    .paws = true,
+                    .roundEars = true,
+                    .walkPeriod = 1.3f};
+        case HX::CardType::Fox:
+            return {.shoulderH = 0.38f,
+                    .bodyLen = 0.55f,
+                    .bodyW = 0.17f,
+                    .bodyDepth = 0.18f,
+                    .legThick = 0.022f,
+                    .neckLen = 0.16f,
+                    .neckPitch = 35.0f,
+                    .neckThick = 0.055f,
+                    .headLen = 0.18f,
+                    .headW = 0.12f,
+                    .headH = 0.1f,
+                    .snoutThick = 0.035f,
+                    .earLen = 0.1f,
+                    .earW = 0.035f,
+                    .tailLen = 0.42f,
+                    .tailThick = 0.035f,
+                    .tailDroop = 25.0f,
+                    .coat = C(205, 95, 30),
+                    .dark = C(170, 75, 25),
+                    .belly = C(240, 232, 220),
+                    .lowerLeg = C(45, 30, 25),
+                    .hoof = C(35, 25, 20),
+                    .headColor = C(210, 100, 35),
+                    .nose = C(25, 20, 18),
+                    .ear = C(190, 85, 28),
+                    .tailTip = C(245, 240, 235),
+                    .features = kBushyTail,
+                    .paws = true,
+                    .walkPeriod = 0.6f};
+        case HX::CardType::Boar:
+            return {.shoulderH = 0.8f,
+                    .bodyLen = 1.05f,
+                    .bodyW = 0.42f,
+                    .bodyDepth = 0.55f,
+                    .legThick = 0.055f,
+                    .neckLen = 0.16f,
+                    .neckPitch = 0.0f,
+                    .neckThick = 0.24f,
+                    .headLen = 0.42f,
+                    .headW = 0.26f,
+                    .headH = 0.3f,
+                    .snoutThick = 0.09f,
+                    .earLen = 0.08f,
+                    .earW = 0.04f,
+                    .tailLen = 0.22f,
+                    .tailThick = 0.02f,
+                    .tailDroop = 60.0f,
+                    .coat = C(80, 66, 56),
+                    .dark = C(45, 38, 34),
+                    .belly = C(70, 58, 50),
+                    .lowerLeg = C(60, 50, 44),
+                    .hoof = C(30, 26, 24),
+                    .headColor = C(76, 62, 52),
+                    .nose = C(120, 90, 85),
+                    .ear = C(70, 58, 50),
+                    .tailTip = C(45, 38, 34),
+                    .features = kTusks | kBristles,
+                    .rumpRaise = -0.04f,
+                    .walkPeriod = 0.8f};
+        case HX::CardType::Lion:
+            return {.shoulderH = 1.0f,
+                    .bodyLen = 1.5f,
+                    .bodyW = 0.48f,
+                    .bodyDepth = 0.52f,
+                    .legThick = 0.085f,
+                    .neckLen = 0.3f,
+                    .neckPitch = 25.0f,
+                    .neckThick = 0.2f,
+                    .headLen = 0.36f,
+                    .headW = 0.3f,
+                    .headH = 0.3f,
+                    .snoutThick = 0.11f,
+                    .earLen = 0.08f,
+                    .earW = 0.05f,
+                    .tailLen = 0.8f,
+                    .tailThick = 0.03f,
+                    .tailDroop = 45.0f,
+                    .coat = C(200, 158, 92),
+                    .dark = C(120, 72, 35),
+                    .belly = C(225, 195, 140),
+                    .lowerLeg = C(195, 152, 88),
+                    .hoof = C(180, 140, 80),
+                    .headColor = C(205, 162, 96),
+                    .nose = C(90, 55, 45),
+                    .ear = C(180, 140, 80),
+                    .tailTip = C(80, 50, 28),
+                    .features = kMane | kTuft,
+                    .paws = true,
+                    .roundEars = true,
+                    .walkPeriod = 1.2f};
+        case HX::CardType::Elephant:
+            return {.shoulderH = 2.8f,
+                    .bodyLen = 3.0f,
+                    .bodyW = 1.55f,
+                    .bodyDepth = 1.7f,
+                    .legThick = 0.28f,
+                    .neckLen = 0.4f,
+                    .neckPitch = 5.0f,
+                    .neckThick = 0.75f,
+                    .headLen = 1.0f,
+                    .headW = 0.95f,
+                    .headH = 1.05f,
+                    .snoutThick = 0.3f,
+                    .earLen = 1.5f,
+                    .earW = 0.1f,
+                    .tailLen = 0.9f,
+                    .tailThick = 0.06f,
+                    .tailDroop = 75.0f,
+                    .coat = C(122, 118, 114),
+                    .dark = C(100, 96, 92),
+                    .belly = C(110, 106, 102),
+                    .lowerLeg = C(115, 111, 106),
+                    .hoof = C(90, 86, 82),
+                    .headColor = C(126, 122, 118),
+                    .nose = C(105, 100, 96),
+                    .ear = C(112, 104, 102),
+                    .tailTip = C(50, 45, 40),
+                    .features = kTrunk | kTusks | kBigEars | kPillarLegs | kTuft,
+                    .walkPeriod = 1.9f};
+        case HX::CardType::Rhino:
+            return {.shoulderH = 1.6f,
+                    .bodyLen = 2.5f,
+                    .bodyW = 1.05f,
+                    .bodyDepth = 1.1f,
+                    .legThick = 0.17f,
+                    .neckLen = 0.35f,
+                    .neckPitch = -5.0f,
+                    .neckThick = 0.5f,
+                    .headLen = 0.8f,
+                    .headW = 0.55f,
+                    .headH = 0.55f,
+                    .snoutThick = 0.2f,
+                    .earLen = 0.16f,
+                    .earW = 0.06f,
+                    .tailLen = 0.45f,
+                    .tailThick = 0.05f,
+                    .tailDroop = 70.0f,
+                    .coat = C(118, 112, 106),
+                    .dark = C(96, 92, 86),
+                    .belly = C(108, 102, 96),
+                    .lowerLeg = C(104, 98, 92),
+                    .hoof = C(70, 66, 62),
+                    .headColor = C(114, 108, 102),
+                    .nose = C(96, 90, 84),
+                    .ear = C(110, 104, 98),
+                    .tailTip = C(60, 55, 50),
+                    .features = kHorns | kPillarLegs | kTuft,
+                    .walkPeriod = 1.5f};
+        case HX::CardType::Zebra:
+            return {.shoulderH = 1.3f,
+                    .bodyLen = 1.45f,
+                    .bodyW = 0.42f,
+                    .bodyDepth = 0.55f,
+                    .legThick = 0.06f,
+                    .neckLen = 0.62f,
+                    .neckPitch = 50.0f,
+                    .neckThick = 0.14f,
+                    .headLen = 0.55f,
+                    .headW = 0.2f,
+                    .headH = 0.24f,
+                    .snoutThick = 0.09f,
+                    .earLen = 0.16f,
+                    .earW = 0.05f,
+                    .tailLen = 0.45f,
+                    .tailThick = 0.03f,
+                    .tailDroop = 70.0f,
+                    .coat = C(245, 245, 240),
+                    .dark = C(25, 25, 25),
+                    .belly = C(245, 245, 240),
+                    .lowerLeg = C(240, 240, 235),
+                    .hoof = C(30, 30, 30),
+                    .headColor = C(240, 240, 235),
+                    .nose = C(30, 30, 30),
+                    .ear = C(235, 235, 230),
+                    .tailTip = C(25, 25, 25),
+                    .features = kStripes | kShortMane | kTuft,
+                    .walkPeriod = 1.15f};
+        case HX::CardType::Dinosaur:
+            return {.shoulderH = 2.2f,
+                    .coat = C(88, 112, 62),
+                    .dark = C(55, 75, 40),
+                    .belly = C(175, 170, 120),
+                    .lowerLeg = C(78, 98, 56),
+                    .hoof = C(60, 55, 45),
+                    .headColor = C(92, 116, 64),
+                    .nose = C(60, 70, 45),
+                    .ear = C(88, 112, 62),
+                    .tailTip = C(88, 112, 62),
+                    .biped = true,
+                    .walkPeriod = 1.4f};
+        case HX::CardType::Wolf:
+            return {.shoulderH = 0.8f,
+                    .bodyLen = 1.0f,
+                    .bodyW = 0.3f,
+                    .bodyDepth = 0.34f,
+                    .legThick = 0.042f,
+                    .neckLen = 0.26f,
+                    .neckPitch = 30.0f,
+                    .neckThick = 0.12f,
+                    .headLen = 0.28f,
+                    .headW = 0.18f,
+                    .headH = 0.18f,
+                    .snoutThick = 0.065f,
+                    .earLen = 0.11f,
+                    .earW = 0.04f,
+                    .tailLen = 0.45f,
+                    .tailThick = 0.045f,
+                    .tailDroop = 55.0f,
+                    .coat = C(125, 122, 118),
+                    .dark = C(80, 78, 76),
+                    .belly = C(200, 195, 185),
+                    .lowerLeg = C(150, 145, 138),
+                    .hoof = C(60, 58, 55),
+                    .headColor = C(130, 126, 120),
+                    .nose = C(25, 22, 20),
+                    .ear = C(110, 106, 100),
+                    .tailTip = C(40, 38, 36),
+                    .features = kBushyTail,
+                    .paws = true,
+                    .walkPeriod = 0.9f};
+    }
+    return {};
 }
 
 const QuadSpec& Spec(HX::CardType kind) {
     static const std::array<QuadSpec, HX::kCardTypeCount> specs = [] {
         std::array<QuadSpec, HX::kCardTypeCount> s{};
-        auto& deer = s[static_cast<size_t>(HX::CardType::Deer)];
-        Dims(deer, 1.05f, 1.15f, 0.36f, 0.42f, 0.045f, 0.5f, 55.0f, 0.085f, 0.34f, 0.15f, 0.17f, 0.06f, 0.14f,
-             0.05f, 0.12f, 0.035f, 35.0f);
-        deer.coat = C(140, 92, 55);
-        deer.dark = C(110, 72, 42);
-        deer.belly = C(215, 195, 160);
-        deer.lowerLeg = C(130, 86, 52);
-        deer.hoof = C(40, 32, 28);
-        deer.headColor = C(135, 90, 56);
-        deer.nose = C(35, 28, 24);
-        deer.ear = C(150, 102, 66);
-        deer.tailTip = C(240, 235, 225);
-        deer.features = kAntlers;
-        deer.walkPeriod = 1.05f;
-
-        auto& bear = s[static_cast<size_t>(HX::CardType::Bear)];
-        Dims(bear, 1.05f, 1.45f, 0.72f, 0.72f, 0.12f, 0.22f, 10.0f, 0.3f, 0.42f, 0.36f, 0.32f, 0.13f, 0.08f,
-             0.07f, 0.1f, 0.05f, 30.0f);
-        bear.coat = C(78, 52, 32);
-        bear.dark = C(55, 36, 22);
-        bear.belly = C(70, 46, 28);
-        bear.lowerLeg = C(60, 40, 25);
-        bear.hoof = C(40, 28, 18);
-        bear.headColor = C(85, 58, 36);
-        bear.nose = C(30, 22, 18);
-        bear.ear = C(70, 48, 30);
-        bear.tailTip = bear.coat;
-        bear.hump = 0.2f;
-        bear.paws = true;
-        bear.roundEars = true;
-        bear.chestScale = 1.05f;
-        bear.walkPeriod = 1.3f;
-
-        auto& fox = s[static_cast<size_t>(HX::CardType::Fox)];
-        Dims(fox, 0.38f, 0.55f, 0.17f, 0.18f, 0.022f, 0.16f, 35.0f, 0.055f, 0.18f, 0.12f, 0.1f, 0.035f, 0.1f,
-             0.035f, 0.42f, 0.035f, 25.0f);
-        fox.coat = C(205, 95, 30);
-        fox.dark = C(170, 75, 25);
-        fox.belly = C(240, 232, 220);
-        fox.lowerLeg = C(45, 30, 25);
-        fox.hoof = C(35, 25, 20);
-        fox.headColor = C(210, 100, 35);
-        fox.nose = C(25, 20, 18);
-        fox.ear = C(190, 85, 28);
-        fox.tailTip = C(245, 240, 235);
-        fox.features = kBushyTail;
-        fox.paws = true;
-        fox.walkPeriod = 0.6f;
-
-        auto& boar = s[static_cast<size_t>(HX::CardType::Boar)];
-        Dims(boar, 0.8f, 1.05f, 0.42f, 0.55f, 0.055f, 0.16f, 0.0f, 0.24f, 0.42f, 0.26f, 0.3f, 0.09f, 0.08f,
-             0.04f, 0.22f, 0.02f, 60.0f);
-        boar.coat = C(80, 66, 56);
-        boar.dark = C(45, 38, 34);
-        boar.belly = C(70, 58, 50);
-        boar.lowerLeg = C(60, 50, 44);
-        boar.hoof = C(30, 26, 24);
-        boar.headColor = C(76, 62, 52);
-        boar.nose = C(120, 90, 85);
-        boar.ear = C(70, 58, 50);
-        boar.tailTip = boar.dark;
-        boar.features = kTusks | kBristles;
-        boar.rumpRaise = -0.04f;
-        boar.walkPeriod = 0.8f;
-
-        auto& lion = s[static_cast<size_t>(HX::CardType::Lion)];
-        Dims(lion, 1.0f, 1.5f, 0.48f, 0.52f, 0.085f, 0.3f, 25.0f, 0.2f, 0.36f, 0.3f, 0.3f, 0.11f, 0.08f,
-             0.05f, 0.8f, 0.03f, 45.0f);
-        lion.coat = C(200, 158, 92);
-        lion.dark = C(120, 72, 35);
-        lion.belly = C(225, 195, 140);
-        lion.lowerLeg = C(195, 152, 88);
-        lion.hoof = C(180, 140, 80);
-        lion.headColor = C(205, 162, 96);
-        lion.nose = C(90, 55, 45);
-        lion.ear = C(180, 140, 80);
-        lion.tailTip = C(80, 50, 28);
-        lion.features = kMane | kTuft;
-        lion.paws = true;
-        lion.roundEars = true;
-        lion.walkPeriod = 1.2f;
-
-        auto& elephant = s[static_cast<size_t>(HX::CardType::Elephant)];
-        Dims(elephant, 2.8f, 3.0f, 1.55f, 1.7f, 0.28f, 0.4f, 5.0f, 0.75f, 1.0f, 0.95f, 1.05f, 0.3f, 1.5f,
-             0.1f, 0.9f, 0.06f, 75.0f);
-        elephant.coat = C(122, 118, 114);
-        elephant.dark = C(100, 96, 92);
-        elephant.belly = C(110, 106, 102);
-        elephant.lowerLeg = C(115, 111, 106);
-        elephant.hoof = C(90, 86, 82);
-        elephant.headColor = C(126, 122, 118);
-        elephant.nose = C(105, 100, 96);
-        elephant.ear = C(112, 104, 102);
-        elephant.tailTip = C(50, 45, 40);
-        elephant.features = kTrunk | kTusks | kBigEars | kPillarLegs | kTuft;
-        elephant.walkPeriod = 1.9f;
-
-        auto& rhino = s[static_cast<size_t>(HX::CardType::Rhino)];
-        Dims(rhino, 1.6f, 2.5f, 1.05f, 1.1f, 0.17f, 0.35f, -5.0f, 0.5f, 0.8f, 0.55f, 0.55f, 0.2f, 0.16f,
-             0.06f, 0.45f, 0.05f, 70.0f);
-        rhino.coat = C(118, 112, 106);
-        rhino.dark = C(96, 92, 86);
-        rhino.belly = C(108, 102, 96);
-        rhino.lowerLeg = C(104, 98, 92);
-        rhino.hoof = C(70, 66, 62);
-        rhino.headColor = C(114, 108, 102);
-        rhino.nose = C(96, 90, 84);
-        rhino.ear = C(110, 104, 98);
-        rhino.tailTip = C(60, 55, 50);
-        rhino.features = kHorns | kPillarLegs | kTuft;
-        rhino.walkPeriod = 1.5f;
-
-        auto& zebra = s[static_cast<size_t>(HX::CardType::Zebra)];
-        Dims(zebra, 1.3f, 1.45f, 0.42f, 0.55f, 0.06f, 0.62f, 50.0f, 0.14f, 0.55f, 0.2f, 0.24f, 0.09f, 0.16f,
-             0.05f, 0.45f, 0.03f, 70.0f);
-        zebra.coat = C(245, 245, 240);
-        zebra.dark = C(25, 25, 25);
-        zebra.belly = C(245, 245, 240);
-        zebra.lowerLeg = C(240, 240, 235);
-        zebra.hoof = C(30, 30, 30);
-        zebra.headColor = C(240, 240, 235);
-        zebra.nose = C(30, 30, 30);
-        zebra.ear = C(235, 235, 230);
-        zebra.tailTip = C(25, 25, 25);
-        zebra.features = kStripes | kShortMane | kTuft;
-        zebra.walkPeriod = 1.15f;
-
-        auto& wolf = s[static_cast<size_t>(HX::CardType::Wolf)];
-        Dims(wolf, 0.8f, 1.0f, 0.3f, 0.34f, 0.042f, 0.26f, 30.0f, 0.12f, 0.28f, 0.18f, 0.18f, 0.065f, 0.11f,
-             0.04f, 0.45f, 0.045f, 55.0f);
-        wolf.coat = C(125, 122, 118);
-        wolf.dark = C(80, 78, 76);
-        wolf.belly = C(200, 195, 185);
-        wolf.lowerLeg = C(150, 145, 138);
-        wolf.hoof = C(60, 58, 55);
-        wolf.headColor = C(130, 126, 120);
-        wolf.nose = C(25, 22, 20);
-        wolf.ear = C(110, 106, 100);
-        wolf.tailTip = C(40, 38, 36);
-        wolf.features = kBushyTail;
-        wolf.paws = true;
-        wolf.walkPeriod = 0.9f;
-
-        auto& dino = s[static_cast<size_t>(HX::CardType::Dinosaur)];
-        dino.shoulderH = 2.2f;
-        dino.coat = C(88, 112, 62);
-        dino.dark = C(55, 75, 40);
-        dino.belly = C(175, 170, 120);
-        dino.lowerLeg = C(78, 98, 56);
-        dino.hoof = C(60, 55, 45);
-        dino.headColor = C(92, 116, 64);
-        dino.nose = C(60, 70, 45);
-        dino.ear = dino.coat;
-        dino.tailTip = dino.coat;
-        dino.biped = true;
-        dino.walkPeriod = 1.4f;
+        for (int i = 0; i < HX::kCardTypeCount; ++i)
+            s[static_cast<size_t>(i)] = KindSpec(static_cast<HX::CardType>(i));
         return s;
     }();
-    const int i = std::clamp(static_cast<int>(kind), 0, 9);
+    const int i = std::clamp(static_cast<int>(kind), 0, HX::kCardTypeCount - 1);
     return specs[static_cast<size_t>(i)];
 }
 

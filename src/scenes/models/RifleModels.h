@@ -35,7 +35,7 @@ inline constexpr int kRifleAttachmentSets = kRifleSkins;
 struct RiflePoses {
     engine::Vec3 normal{0.2f, -0.21f, -0.7f};  // grip low on the right
     engine::Vec3 aim{0.0f, -0.075f, -0.55f};   // the scope on the line of sight
-    engine::Vec3 run{0.26f, -0.32f, -0.62f};   // dipped across the body
+    engine::Vec3 run{0.22f, -0.23f, -0.68f};   // dipped across the body, still in view
 };
 
 struct RifleModel {

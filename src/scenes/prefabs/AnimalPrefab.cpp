@@ -113,4 +113,26 @@ engine::GameObject* MakeAnimal(const AnimalKind& kind, engine::Transform* parent
     return root;
 }
 
+engine::GameObject* MakeStageAnimal(HX::CardType kind, engine::Transform* parent, int layer,
+                                    float shoulderHeight) {
+    RegisterGraph();
+    RegisterClips(kind);
+    const std::string kindName = HX::CardTypeName(kind);
+    engine::GameObject* root = engine::GameObject::Create(kindName, parent);
+    root->layer = layer;
+    engine::GameObject* model = engine::GameObject::Create("Model", root->transform());
+    engine::GameObject* pose = engine::GameObject::Create("Pose", model->transform());
+    model->layer = pose->layer = layer;
+    models::AnimalModelOptions options;
+    options.shoulderHeight = shoulderHeight;
+    options.visualLayer = layer;
+    options.hitZones = false;
+    options.organMarkers = false;
+    models::BuildAnimalModel(kind, pose->transform(), options);
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->clipPrefix = kindName + ".";
+    animator->SetController(AnimalAnimatorName());  // stands idle; "Attack" lunges once
+    return root;
+}
+
 }  // namespace scenes

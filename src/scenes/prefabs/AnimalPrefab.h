@@ -16,6 +16,12 @@ namespace scenes {
 // layout writes the rest when it spawns it.
 engine::GameObject* MakeAnimal(const AnimalKind& kind, engine::Transform* parent);
 
+// A model of `kind` to look at (a menu or results stage): no behaviour, no hit zones, every part
+// on `layer`, scaled to `shoulderHeight` metres (0: natural size); its animator (the animals'
+// graph) stands idle and lunges once on the trigger "Attack". Active, under `parent`.
+engine::GameObject* MakeStageAnimal(HX::CardType kind, engine::Transform* parent, int layer,
+                                    float shoulderHeight);
+
 // The animator graph every animal uses (parameters Speed, State, Death, End, Attack), registered
 // on first use under this name.
 const char* AnimalAnimatorName();

@@ -22,6 +22,7 @@
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -35,6 +36,7 @@
 #include "player/weaponselector.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/StartUpScene.h"
+#include "scenes/prefabs/AnimalStage.h"
 #include "scenes/prefabs/GameIcons.h"
 #include "scenes/prefabs/HudControls.h"
 #include "scenes/prefabs/HudSprites.h"
@@ -228,17 +230,42 @@ void Surround(ui::RectTransform* lens) {
 
 struct IntroParts {
     engine::Ref<ui::Text> title, message, cash, xp, hint;
-    engine::Ref<ui::Button> play;
+    engine::Ref<ui::Button> play, skip;
+    engine::Ref<ui::RectTransform> briefing;
+};
+
+// Keeps the intro camera's animal in the part of the screen right of the briefing, whatever the
+// window's shape: the middle of that part, half way up.
+class IntroFraming final : public engine::Component {
+  public:
+    engine::Ref<CameraFollow> follow;
+    engine::Ref<ui::RectTransform> briefing;
+
+    void LateUpdate() override {
+        auto* camera = follow.get();
+        auto* panel = briefing.get();
+        const float width = static_cast<float>(engine::Screen::width());
+        if (!camera || !panel || width <= 0.0f) return;
+        engine::Vec3 corners[4];
+        panel->GetWorldCorners(corners);
+        const float clearFrom = std::clamp(corners[2].x / width, 0.0f, 0.9f);
+        camera->frameAt = {(clearFrom + 1.0f) * 0.5f, 0.5f};
+    }
 };
 
 IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     IntroParts parts;
+    // A tap anywhere but on play types the rest of the briefing at once.
+    parts.skip = Fill("SkipTyping", screen, Color(0, 0, 0, 0), ui::Taps::Catch)
+                     ->gameObject()
+                     ->AddComponent<ui::Button>();
     Letterbox(screen, 0.85f);
     ui::RectTransform* panel =
         ui::CreateImage("Briefing", screen, ui::UiSprites::Panel(), kPanel,
                         {.anchor = {0.0f, 1.0f}, .position = {60, -140}, .size = {940, 560}})
             ->rectTransform();
     panel->SetPivot({0.0f, 1.0f});
+    parts.briefing = panel;
     ui::RectTransform* titleRow =
         FittedRow("TitleRow", panel, {0.0f, 1.0f}, {16, -16}, 12, Color(0, 0, 0, 0));
     parts.title = FittedLabel("Title", titleRow, "", 60, kGold, true);
@@ -517,8 +544,12 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
                         {.anchor = {1.0f, 0.0f}, .position = {-190, 40}, .size = {300, 56}})
             ->rectTransform();
     auto* detail = ammo->gameObject()->AddComponent<HX::UIDetail>();
-    detail->value = ui::CreateText("Value", ammo, "00 / 00", {.fontSize = 36, .color = kInk, .bold = true},
-                                   {.position = {20, 0}, .size = {220, 50}});
+    // The clip ("02 / 03": rounds in it and what it holds), then the reserve ("+12").
+    detail->value = ui::CreateText("Value", ammo, "00 / 00", {.fontSize = 32, .color = kInk, .bold = true},
+                                   {.anchor = {0.0f, 0.5f}, .position = {137, 0}, .size = {134, 50}});
+    ammo->gameObject()->AddComponent<hud::ReserveRounds>()->label = ui::CreateText(
+        "Reserve", ammo, "", {.fontSize = 26, .color = kGold, .alignment = ui::TextAnchor::MiddleRight},
+        {.anchor = {1.0f, 0.5f}, .position = {-52, 0}, .size = {80, 50}});
     ui::CreateImage("Icon", ammo, hud::FireIcon(), kGold,
                     {.anchor = {0.0f, 0.5f}, .position = {40, 0}, .size = {44, 44}});
     parts.ammo = detail;
@@ -664,6 +695,13 @@ EndParts BuildEndScreen(ui::RectTransform* screen, HX::Loading* loading) {
     OnClick(badge->gameObject()->AddComponent<ui::Button>(), results, &HX::MissionEnd::OnRankClaim);
     badge->gameObject()->SetActive(false);
     results->rankObject = badge->gameObject();
+
+    // The hunted animal stands below the badge, on a stage of its own (shown when the mission ends).
+    ui::RectTransform* stage =
+        ui::CreateElement("StageArea", screen, {.position = {750, -300}, .size = {340, 300}});
+    FitGroupOnScreen(stage);
+    const ui::Canvas* hud = ui::Canvas::Of(*screen);
+    MakeAnimalStage(*stage, hud->drawListOrder + hud->sortingOrder + 1);
     results->loading = loading;
     return parts;
 }
@@ -735,7 +773,7 @@ const std::vector<CameraFollow::Offset> kIntroOffsets = {
     {"Swamp", {0.0f, 1.8f, 7.5f}, 0.0f},
 };
 
-void AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
+HX::StartCamera* AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
     engine::GameObject* rig = engine::GameObject::Create("IntroCamera");
     rig->SetActive(false);  // StartCamera shows it
     auto* camera = rig->AddComponent<engine::Camera>();
@@ -745,6 +783,13 @@ void AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
     camera->cullingMask = HX::kNormalViewMask;
     auto* follow = rig->AddComponent<CameraFollow>();
     follow->Offsets = kIntroOffsets;
+    // It turns to keep the animal in view right of the briefing, but never swings round to it.
+    follow->maxTurn = 70.0f;
+    follow->maxPitch = 20.0f;
+    follow->frameAt = {0.76f, 0.5f};  // right of the briefing on a 16:9 window, until measured
+    auto* framing = parts.briefing->gameObject()->AddComponent<IntroFraming>();
+    framing->follow = follow;
+    framing->briefing = parts.briefing;
     engine::Camera* night = AddNightCamera(camera, MakeThermalOverlay());
 
     auto* intro = engine::GameObject::Create("StartCamera")->AddComponent<HX::StartCamera>();
@@ -762,6 +807,8 @@ void AddIntroCamera(const IntroParts& parts, engine::Camera* view) {
     end->transform()->SetLocalPosition({0.0f, 1.2f, -12.0f});
     intro->gameEnd = end->transform();
     OnClick(parts.play.get(), intro, &HX::StartCamera::OnPlay);
+    OnClick(parts.skip.get(), intro, &HX::StartCamera::SkipTyping);
+    return intro;
 }
 
 }  // namespace
@@ -775,7 +822,14 @@ HX::GameplayUI* AddMissionHud(engine::Scene& scene) {
     auto* gameUI = canvas->gameObject()->AddComponent<HX::GameplayUI>();
 
     const IntroParts intro = BuildIntroScreen(Screen(*gameUI, root, Name::Start, "Start"));
-    const HudParts hunt = BuildHuntScreen(*gameUI, Screen(*gameUI, root, Name::HUD, "HUD"));
+    ui::RectTransform* huntScreen = Screen(*gameUI, root, Name::HUD, "HUD");
+    const HudParts hunt = BuildHuntScreen(*gameUI, huntScreen);
+    // The hunt's banner is up while the HUD screen is: the pause menu takes it down, resuming
+    // brings it back.
+    HX::BannerAds_Caller* banner =
+        AddBannerPlacement(huntScreen->transform(), true, Ads().hudBannerTop, "GameplayBanner");
+    banner->gameObject()->SetActive(true);
+    gameUI->gameplayBanner = banner;
     Letterbox(Screen(*gameUI, root, Name::Action, "Action"), 1.0f);
     ui::RectTransform* pauseScreen = Screen(*gameUI, root, Name::Paused, "Paused");
     const PauseParts pause = BuildPauseScreen(*gameUI, pauseScreen);
@@ -803,7 +857,7 @@ HX::GameplayUI* AddMissionHud(engine::Scene& scene) {
         selector->uiDetail = hunt.ammo;
     }
     WireTutorials(scene, hunt.tutorial);
-    AddIntroCamera(intro, view);
+    keys->intro = AddIntroCamera(intro, view);
     return gameUI;
 }
 

@@ -1,13 +1,20 @@
 #include "scenes/prefabs/HudControls.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "menu/SliderDrag.h"
+#include "mission/GameController.h"
 #include "mission/GameplayUI.h"
+#include "mission/StartCamera.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "player/UITouch.h"
+#include "player/genericShooter.h"
+#include "player/weaponselector.h"
 
 namespace scenes::hud {
 namespace {
@@ -26,7 +33,9 @@ void HudKeys::Update() {
     HX::GameplayUI* hud = ui.get();
     if (!hud) return;
     if (engine::Input::GetButtonDown("Cancel")) {
-        if (hud->current == Name::Paused)
+        if (hud->current == Name::Start) {
+            if (auto* typing = intro.get()) typing->SkipTyping();
+        } else if (hud->current == Name::Paused)
             Press(resumeButton);
         else
             Press(pauseButton);
@@ -63,6 +72,16 @@ void HudKeys::LateUpdate() {
         UITouch::isTouch = false;
         UITouch::touchValue = engine::Vec2(0.0f);
     }
+}
+
+void ReserveRounds::Update() {
+    HX::GameController* mission = HX::GameController::Existing();
+    weaponselector* selector = mission ? mission->weaponSelector.get() : nullptr;
+    const genericShooter* rifle = selector ? selector->currentweapon.get() : nullptr;
+    engine::ui::Text* text = label.get();
+    if (!rifle || !text || rifle->ammo == shown_) return;
+    shown_ = rifle->ammo;
+    text->text = "+" + std::to_string(std::max(0, shown_));
 }
 
 }  // namespace scenes::hud

@@ -11,6 +11,34 @@
 #include "platform/text/NumberFormat.h"
 
 namespace scenes {
+
+bool ParseBool(const std::string& text, bool& out) {
+    if (text == "true")
+        out = true;
+    else if (text == "false")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+bool ParsePoint(const std::string& text, engine::Vec2& out) {
+    std::istringstream in(text);
+    std::string xs, zs, extra;
+    if (!(in >> xs >> zs) || (in >> extra)) return false;
+    float x = 0, z = 0;
+    if (!engine::text::ParseFloat(xs, x) || !engine::text::ParseFloat(zs, z)) return false;
+    if (!std::isfinite(x) || !std::isfinite(z)) return false;
+    out = {x, z};
+    return true;
+}
+
+void BoolField(engine::XmlBinder& b, const char* name, bool& out) {
+    std::string text;
+    b.Field(name, text);
+    if (!text.empty() && !ParseBool(text, out)) b.Error(name, "'" + text + "' is not true or false");
+}
+
 namespace {
 
 template <class E, size_t N>
@@ -51,28 +79,6 @@ bool ParseTutorial(const std::string& text, LevelTutorial& out) {
     return text != names[0] && ParseName(text, names, out);
 }
 
-bool ParseBool(const std::string& text, bool& out) {
-    if (text == "true")
-        out = true;
-    else if (text == "false")
-        out = false;
-    else
-        return false;
-    return true;
-}
-
-// "x z" in metres.
-bool ParsePoint(const std::string& text, engine::Vec2& out) {
-    std::istringstream in(text);
-    std::string xs, zs, extra;
-    if (!(in >> xs >> zs) || (in >> extra)) return false;
-    float x = 0, z = 0;
-    if (!engine::text::ParseFloat(xs, x) || !engine::text::ParseFloat(zs, z)) return false;
-    if (!std::isfinite(x) || !std::isfinite(z)) return false;
-    out = {x, z};
-    return true;
-}
-
 // "x z | x z | ..." in order.
 bool ParsePoints(const std::string& text, std::vector<engine::Vec2>& out) {
     out.clear();
@@ -92,12 +98,6 @@ void EnumField(engine::XmlBinder& b, const char* name, E& out, Parse parse, cons
     std::string text;
     b.Field(name, text);
     if (!text.empty() && !parse(text, out)) b.Error(name, "'" + text + "' is not " + what);
-}
-
-void BoolField(engine::XmlBinder& b, const char* name, bool& out) {
-    std::string text;
-    b.Field(name, text);
-    if (!text.empty() && !ParseBool(text, out)) b.Error(name, "'" + text + "' is not true or false");
 }
 
 void PointField(engine::XmlBinder& b, const char* name, engine::Vec2& out, bool required,

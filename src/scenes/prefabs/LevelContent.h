@@ -22,7 +22,18 @@
 #include "mission/EnemyAlert.h"
 #include "platform/math/MathTypes.h"
 
+namespace engine {
+class XmlBinder;
+}
+
 namespace scenes {
+
+// Shared by the content readers. "true" or "false".
+bool ParseBool(const std::string& text, bool& out);
+// Two numbers "a b" (a layout's "x z" in metres, an interface placement's "x y").
+bool ParsePoint(const std::string& text, engine::Vec2& out);
+// An optional true/false element: absent keeps `out`; anything else is reported on `b`.
+void BoolField(engine::XmlBinder& b, const char* name, bool& out);
 
 // The values an animal template of one kind carries.
 struct AnimalKind {

@@ -35,12 +35,13 @@ ui::Text* Label(const std::string& name, ui::RectTransform* parent, const std::s
     return ui::CreateText(name, parent, text, {size, color, ui::TextAnchor::MiddleCenter, bold}, place);
 }
 
-ui::RectTransform* ModalWindow(const std::string& name, ui::RectTransform* parent, engine::Vec2 size) {
+ui::RectTransform* ModalWindow(const std::string& name, ui::RectTransform* parent, engine::Vec2 size,
+                               engine::Vec2 position) {
     ui::Image* shade =
         ui::CreateImage(name, parent, nullptr, engine::Color(0.0f, 0.0f, 0.0f, 0.6f), {}, ui::Taps::Catch);
     shade->rectTransform()->Stretch();
     return ui::CreateImage("Window", shade->rectTransform(), ui::UiSprites::Panel(), kWindow,
-                           {{0.5f, 0.5f}, {0, 0}, size}, ui::Taps::Catch)
+                           {{0.5f, 0.5f}, position, size}, ui::Taps::Catch)
         ->rectTransform();
 }
 

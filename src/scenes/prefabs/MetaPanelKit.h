@@ -33,7 +33,7 @@ engine::ui::Text* Label(const std::string& name, engine::ui::RectTransform* pare
 // A full-screen shade that swallows taps, with a framed window in its middle; returns the window.
 // The shade is the returned window's parent.
 engine::ui::RectTransform* ModalWindow(const std::string& name, engine::ui::RectTransform* parent,
-                                       engine::Vec2 size);
+                                       engine::Vec2 size, engine::Vec2 position = {0.0f, 0.0f});
 // The round close button at the window's top right corner.
 engine::ui::Button* CloseButton(engine::ui::RectTransform* window);
 // Whether the hidden test buttons are drawn: in a debug build, or with --verbose.

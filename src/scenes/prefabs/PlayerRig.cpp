@@ -244,8 +244,10 @@ void SetupSniper(genericShooter& s, engine::GameObject& templates, int layer) {
     s.aimposition = rifle.poses.aim;
     s.retractPos = {0.2f, -0.6f, -0.6f};
     s.runposition = rifle.poses.run;
-    s.runXrotation = -22.0f;  // barrel down (positive pitch would raise it)
-    s.runYrotation = 28.0f;   // turned in toward the body
+    // Barrel down (positive pitch would raise it) and turned in toward the body, yet in view: a
+    // side step counts as running, and the rifle must not vanish from the hands for it.
+    s.runXrotation = -5.0f;
+    s.runYrotation = 10.0f;
     s.speed = 1.6f;
     s.shellejectdelay = 0.05f;
     shooter->transform()->SetLocalPosition(s.normalposition);

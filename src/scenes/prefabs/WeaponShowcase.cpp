@@ -14,7 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
+#include "scenes/prefabs/FaceTheSun.h"
 #include "shop/InventoryModel.h"
 
 namespace scenes {
@@ -42,20 +42,6 @@ engine::Transform* Glow(const char* name, engine::Transform* pivot, Vec3 at, Vec
     go->SetActive(false);
     return go->transform();
 }
-
-// The frame has one sun, the map's where there is one: the rig turns so that the rifle's shown
-// side faces it (and its own light, for a scene without a sun, keeps shining on that side).
-class FaceTheSun : public engine::Component {
-  public:
-    void Start() override {
-        engine::Light* sun = engine::RenderSettings::ActiveSun();
-        if (!sun) return;
-        const Vec3 toSun = -sun->direction();
-        const float flat = std::sqrt(toSun.x * toSun.x + toSun.z * toSun.z);
-        if (flat < 1e-3f) return;  // straight overhead: any turn is as good
-        transform()->SetRotation(glm::angleAxis(std::atan2(toSun.x, toSun.z), Vec3(0, 1, 0)));
-    }
-};
 
 }  // namespace
 
