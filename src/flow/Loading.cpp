@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Controller.h"
+#include "flow/SceneHandler.h"
 #include "menu/SoundController.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -55,26 +56,39 @@ void Loading::OnSceneLoad() {
 
 engine::Routine Loading::LoadProgress() {
     size_t i = 0;
-    float total = 0.0f;
-    const float count = static_cast<float>(sceneToLoad.size());
     while (true) {
+        ShowProgress();
         while (i < sceneToLoad.size() && (!sceneToLoad[i] || sceneToLoad[i]->isDone())) ++i;
         if (i >= sceneToLoad.size()) co_return;
-        total += sceneToLoad[i]->progress();
-        engine::ui::Image* bar = Progress.get();
-        const float fill = bar ? bar->fillAmount : fill_;
-        // Eases toward the total; at a full bar the step would divide by zero, so it just holds.
-        const float step =
-            fill >= 1.0f ? 1.0f
-                         : std::clamp(static_cast<float>(engine::Time::deltaTime()) * 0.5f / (1.0f - fill),
-                                      0.0f, 1.0f);
-        // The total runs past the number of entries; a fill amount never leaves 0 .. 1.
-        fill_ = std::clamp(fill + (total / count - fill) * step, 0.0f, 1.0f);
-        if (bar) bar->fillAmount = fill_;
-        if (engine::ui::Text* label = Percentage.get())
-            label->text = engine::text::FormatPattern(fill_ * 100.0f, "00.00");
         co_await engine::NextFrame();
     }
+}
+
+float Loading::RealProgress() {
+    // A map load under way before the swap begins is the first step; one that starts later is
+    // not this screen's.
+    if (!mapLoad_ && sceneToLoad.empty()) {
+        if (SceneHandler* handler = SceneHandler::Instance;
+            handler && handler->mapLoad && !handler->mapLoad->isDone())
+            mapLoad_ = handler->mapLoad;
+    }
+    auto share = [](const std::shared_ptr<engine::AsyncOperation>& op) {
+        return !op || op->isDone() ? 1.0f : std::clamp(op->progress(), 0.0f, 1.0f);
+    };
+    float done = mapLoad_ ? share(mapLoad_) : 0.0f;
+    for (const auto& op : sceneToLoad) done += share(op);
+    // The load and the unload count before they start.
+    const size_t swap = std::max<size_t>(2, sceneToLoad.size());
+    const float steps = static_cast<float>(swap + (mapLoad_ ? 1 : 0));
+    fill_ = std::max(fill_, std::clamp(done / steps, 0.0f, 1.0f));
+    return fill_;
+}
+
+void Loading::ShowProgress() {
+    const float fill = RealProgress();
+    if (engine::ui::Image* bar = Progress.get()) bar->fillAmount = fill;
+    if (engine::ui::Text* label = Percentage.get())
+        label->text = engine::text::FormatPattern(fill * 100.0f, "00.00");
 }
 
 }  // namespace HX

@@ -3,8 +3,11 @@
 // unloads `current` (as a rule the scene it lives in), showing the progress on a bar and a
 // percentage label. It runs its sequence once, at its first enabling.
 //
-// The bar runs ahead of the real load on purpose: the running total adds the current progress
-// again every frame, so the bar is full (label "100.00") well before the swap ends.
+// The bar shows the real progress of the steps: the map load that was under way when the screen
+// showed (the scene handler's), then the load of `target` and the unload of `current`, each a
+// share of the bar; it only moves forward, and is full when the last step is done.
+// (Adding each frame's progress to a running total, as the bar once did, filled it long before
+// the swap ended and left it at 100.00 over a frozen screen.)
 
 #include <memory>
 #include <string>
@@ -42,12 +45,18 @@ class Loading : public engine::Component {
     void SetScreen(const std::string& _target) { target = _target; }
     // Starts the swap and the progress display.
     void OnSceneLoad();
+    // The share of the steps done, 0 .. 1, never less than shown before.
+    float RealProgress();
+    // Writes RealProgress to the bar and the label. The swap's routine calls it every frame; a
+    // LoadingBar calls it before the swap begins, while the map loads.
+    void ShowProgress();
 
   private:
     engine::Routine Sequence();
     engine::Routine LoadProgress();
 
-    float fill_ = 0.0f;  // the bar's fill when there is no bar to hold it
+    float fill_ = 0.0f;                                // the fill shown last
+    std::shared_ptr<engine::AsyncOperation> mapLoad_;  // the map load counted in the bar
 };
 
 }  // namespace HX

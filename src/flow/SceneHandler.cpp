@@ -56,6 +56,7 @@ void SceneHandler::OnLoadScene(const std::string& Name) {
         DeliverLoadLevel();
         return;
     }
+    mapLoad = op;
     engine::Ref<SceneHandler> self(this);
     op->OnCompleted([self](engine::AsyncOperation&) {
         if (SceneHandler* handler = self.get()) handler->Async_completed();

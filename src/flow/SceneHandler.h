@@ -6,11 +6,16 @@
 // Callers register their continuation on OnLoadLevel, then call LoadMap; the continuation runs
 // once when the map is ready (at once when it is loaded already).
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/object/Component.h"
 #include "platform/object/Event.h"
+
+namespace engine {
+class AsyncOperation;
+}
 
 namespace HX {
 
@@ -18,10 +23,11 @@ class SceneHandler : public engine::Component {
   public:
     static inline SceneHandler* Instance = nullptr;  // the live scene handler
 
-    std::vector<std::string> LoadedScenes;  // map scenes loaded through this handler, in load order
-    std::vector<std::string> mapsName;      // map scene name per environment number (scene setting)
-    std::string prevMap;                    // the map scene loaded last
-    engine::Event<> OnLoadLevel;            // run once the requested map is ready, then cleared
+    std::vector<std::string> LoadedScenes;            // map scenes loaded through this handler, in load order
+    std::vector<std::string> mapsName;                // map scene name per environment number (scene setting)
+    std::string prevMap;                              // the map scene loaded last
+    engine::Event<> OnLoadLevel;                      // run once the requested map is ready, then cleared
+    std::shared_ptr<engine::AsyncOperation> mapLoad;  // the latest map load (a loading screen shows it)
 
     void Awake() override;
     void OnDestroy() override;

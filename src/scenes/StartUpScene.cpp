@@ -11,6 +11,7 @@
 #include "ads/RewardedAdsController.h"
 #include "ads/UmpManager.h"
 #include "flow/Loading.h"
+#include "flow/LoadingBar.h"
 #include "flow/PrivacyPolicy.h"
 #include "flow/SceneHandler.h"
 #include "flow/ScreenFader.h"
@@ -280,6 +281,7 @@ HX::Loading* AddLoadingScreen(ui::RectTransform* parent, const std::string& targ
     loading->startDelay = startDelay;
     loading->SplashEvent = splashEvent;
     loading->SetEnabled(false);
+    screen->gameObject()->AddComponent<HX::LoadingBar>()->loading = loading;
     return loading;
 }
 

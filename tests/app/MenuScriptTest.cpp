@@ -215,17 +215,17 @@ TEST_F(MenuScriptTest, AWindowedScriptGoesOnPastTheAdsItMeets) {
 // A declined video (closed at once) pays nothing and answers nothing; a watched one pays.
 TEST_F(MenuScriptTest, AVideoDeclinedPaysNothingAndAWatchedOnePays) {
     const RunResult run = Play(std::string(kPastTheTour) +
-        "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
-        "expect screen Main\n"
-        "profile StagmireCash\n"
-        "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
-        "video no\n"
-        "wait 30\n"
-        "profile StagmireCash\n"
-        "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
-        "video yes\n"
-        "tap MenuNotices/DialogBox/Window/DialogButton\n"
-        "profile StagmireCash\n");
+                               "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
+                               "expect screen Main\n"
+                               "profile StagmireCash\n"
+                               "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
+                               "video no\n"
+                               "wait 30\n"
+                               "profile StagmireCash\n"
+                               "tap MenuCanvas/Screens/MainScreen/FreeCash\n"
+                               "video yes\n"
+                               "tap MenuNotices/DialogBox/Window/DialogButton\n"
+                               "profile StagmireCash\n");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string before = Profile(run.output, "StagmireCash", 0);
     EXPECT_EQ(Profile(run.output, "StagmireCash", 1), before);

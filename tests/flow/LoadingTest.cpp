@@ -4,7 +4,10 @@
 
 #include "flow/FlowFixture.h"
 #include "flow/Loading.h"
+#include "flow/LoadingBar.h"
+#include "flow/SceneHandler.h"
 #include "menu/SoundController.h"
+#include "platform/text/NumberFormat.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -59,41 +62,60 @@ TEST_F(LoadingTest, WaitsItsDelayThenSwapsTheScenes) {
     EXPECT_EQ(DesignEvents(), std::vector<std::string>{"Screen_Loading_Quick"});
 }
 
-TEST_F(LoadingTest, LabelShows100WhileTheLastOperationStillRuns) {
+// The share of a step: its progress, or whole once done (or when there was nothing to do).
+float Share(const std::shared_ptr<engine::AsyncOperation>& op) {
+    return !op || op->isDone() ? 1.0f : op->progress();
+}
+
+// The bar is the real share of the steps done: never ahead of the load, never back, and full only
+// when the last step is done.
+TEST_F(LoadingTest, BarShowsTheShareOfTheStepsDone) {
     MakeScreen("Slow", "Screen", 0.0f);
     const std::regex pattern(R"(\d\d\d?\.\d\d)");
     float previous = 0.0f;
-    bool fullBeforeDone = false;
+    int frames = 0;
     ASSERT_TRUE(FramesUntil([&] {
         if (!IsLoaded("Screen")) return true;
-        if (!label->text.empty()) {
-            EXPECT_TRUE(std::regex_match(label->text, pattern)) << label->text;
-        }
+        if (screen->sceneToLoad.size() < 2) return false;
+        ++frames;
+        const float expected = (Share(screen->sceneToLoad[0]) + Share(screen->sceneToLoad[1])) / 2.0f;
+        // As of this frame's start: the loads step on at the end of the frame.
+        EXPECT_LE(bar->fillAmount, expected + 1e-4f) << "frame " << frames;
+        EXPECT_GE(bar->fillAmount, expected - 0.003f) << "frame " << frames;
         EXPECT_GE(bar->fillAmount, previous);
-        EXPECT_LE(bar->fillAmount, 1.0f);
+        EXPECT_TRUE(std::regex_match(label->text, pattern)) << label->text;
+        if (!screen->sceneToLoad[0]->isDone()) {
+            EXPECT_LT(bar->fillAmount, 0.5f);
+            EXPECT_NE(label->text, "100.00");
+        }
         previous = bar->fillAmount;
-        if (label->text == "100.00" && !screen->sceneToLoad.empty() && !screen->sceneToLoad[0]->isDone())
-            fullBeforeDone = true;
         return false;
     }));
-    EXPECT_TRUE(fullBeforeDone);
+    EXPECT_GT(frames, 300);  // it moved along with the slow load, a step a frame
     EXPECT_TRUE(IsLoaded("Slow"));
 }
 
-TEST_F(LoadingTest, FirstStepsFollowTheEasing) {
-    MakeScreen("Slow", "Screen", 0.0f);
+// A map that the scene handler loads before the screen's swap (start-up, a level on another map)
+// is the bar's first share, shown while the screen waits for it.
+TEST_F(LoadingTest, AMapLoadUnderWayIsTheFirstShare) {
+    RegisterScene("Map", 100);
+    auto* handler = engine::GameObject::Create("SceneHandler")->AddComponent<SceneHandler>();
+    handler->mapsName = {"Map"};
+    MakeScreen("Quick", "Screen", 0.0f);
+    screen->SetEnabled(false);  // enabled once the map is ready, as start-up does
+    screen->gameObject()->AddComponent<LoadingBar>()->loading = screen;
+    handler->OnLoadLevel.Add([this] { screen->SetEnabled(true); });
+    handler->LoadMap(0);
+    ASSERT_NE(handler->mapLoad, nullptr);
+    Frames(51);
+    EXPECT_FALSE(handler->mapLoad->isDone());
+    EXPECT_GT(bar->fillAmount, 0.1f);
+    EXPECT_NEAR(bar->fillAmount, handler->mapLoad->progress() / 3.0f, 0.01f);
+    EXPECT_EQ(label->text, engine::text::FormatPattern(bar->fillAmount * 100.0f, "00.00"));
     ASSERT_TRUE(FramesUntil([&] { return !screen->sceneToLoad.empty(); }));
-    // Each frame adds the load's progress to the total again; the bar moves by
-    // (total / 2 - fill) * (dt / 2) / (1 - fill).
-    float total = 0.0f;
-    float fill = bar->fillAmount;
-    for (int i = 0; i < 20; ++i) {
-        Frames(1);
-        total += screen->sceneToLoad[0]->progress();
-        const float t = (1.0f / 60.0f) * 0.5f / (1.0f - fill);
-        fill = fill + (total / 2.0f - fill) * t;
-    }
-    EXPECT_NEAR(bar->fillAmount, fill, 0.02f);
+    EXPECT_GE(bar->fillAmount, 0.99f / 3.0f);
+    ASSERT_TRUE(FramesUntil([] { return !IsLoaded("Screen"); }));
+    EXPECT_TRUE(IsLoaded("Map") && IsLoaded("Quick"));
 }
 
 TEST_F(LoadingTest, MissingCurrentSceneStillLoadsTheTarget) {
