@@ -1,5 +1,6 @@
 // The main menu: building the scene "MainMenu" (headless, no GL), one screen switch with its fade
-// run out, and a frame of the level screen drawn at 1280x720 on the offscreen GL driver:
+// run out, and a frame of the level screen drawn at 1280x720 on the offscreen GL driver, without
+// and with the animal on its stage (the stage camera's own pass over its part of the screen):
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/<dir>/bench/bench_MenuBench
 // The menu stands alone here (no map under it), so the frame is the interface's own cost.
 
@@ -8,6 +9,7 @@
 #include "BenchWindow.h"
 
 #include "core/Controller.h"
+#include "menu/UICharacters.h"
 #include "menu/UIScreenHandler.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -76,6 +78,9 @@ void BM_LevelScreenFrame(benchmark::State& state) {
     }
     menu->OnModeClick(0);
     for (int i = 0; i < 30; ++i) engine::FrameLoop::Step(1.0 / 60.0);
+    const bool stage = state.range(0) != 0;
+    if (auto* characters = HX::UICharacters::Instance) characters->OnCurrent(stage);
+    state.SetLabel(stage ? "with the animal stage" : "stage hidden");
     benchwindow::TimeFrames(state, *window);
     state.counters["drawCalls"] = engine::Renderer::lastFrameStats().drawCalls;
     engine::FrameLoop::Reset();
@@ -85,6 +90,6 @@ void BM_LevelScreenFrame(benchmark::State& state) {
 
 BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScreenSwitch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelScreenFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 BENCHMARK_MAIN();

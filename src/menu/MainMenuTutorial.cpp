@@ -21,10 +21,6 @@ engine::KeyValueStore& Store() {
     return engine::KeyValueStore::Profile();
 }
 
-void Show(const engine::Ref<engine::Transform>& t, bool value) {
-    if (engine::Transform* x = t.get()) x->gameObject()->SetActive(value);
-}
-
 }  // namespace
 
 bool MainMenuTutorial::TutorialEnd() {
@@ -67,9 +63,9 @@ void MainMenuTutorial::OnStart() {
         if (l.LevelIndex == playerLevel) level = l;  // the last tour for this level wins
     if (level) {
         SetIndex(GetIndex() + 1);
-        Show(topBarBlocker, true);
-        Show(tabBlocker, true);
-        Show(panelBlocker, true);
+        engine::SetActiveIfAlive(topBarBlocker, true);
+        engine::SetActiveIfAlive(tabBlocker, true);
+        engine::SetActiveIfAlive(panelBlocker, true);
         Invoke("OnStep", kFirstStepDelay);
         // Kept as the game has always done it: the top-up is the price times the starts so far,
         // so it grows with every tour that was left unfinished.
@@ -107,9 +103,9 @@ void MainMenuTutorial::OnStep() {
     if (!step) {
         // The tour is over.
         SetIndex(0);
-        Show(topBarBlocker, false);
-        Show(tabBlocker, false);
-        Show(panelBlocker, false);
+        engine::SetActiveIfAlive(topBarBlocker, false);
+        engine::SetActiveIfAlive(tabBlocker, false);
+        engine::SetActiveIfAlive(panelBlocker, false);
         if (engine::ui::RectTransform* frame = indicator.get()) frame->gameObject()->SetActive(false);
         AddEvent(nullptr, false);
         finished_ = true;

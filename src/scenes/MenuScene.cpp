@@ -570,6 +570,10 @@ void AddMissionPanel(HX::UI::UIScreenHandler& menu, ui::RectTransform* screen) {
     AddEnvironmentTabs(panel, mission, carousel);
 
     ui::RectTransform* area = ui::CreateElement("StageArea", panel, {{0.5f, 1.0f}, {615, -470}, {640, 300}});
+    // A faint backing, so that the animal stands on a panel of the menu rather than in the air.
+    Picture("StageBack", area, ui::UiSprites::Panel(), Color(0.04f, 0.06f, 0.05f, 0.4f), {})
+        ->rectTransform()
+        ->Stretch();
     const ui::Canvas* menuCanvas = ui::Canvas::Of(*screen);
     const AnimalStage stage =
         MakeAnimalStage(*area, menuCanvas->drawListOrder + menuCanvas->sortingOrder + 1);

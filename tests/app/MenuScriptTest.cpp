@@ -195,15 +195,17 @@ TEST_F(MenuScriptTest, BadScriptsStopBeforeTheFirstFrameAndClashWithAutoplay) {
 // the script goes on past it (--frames only bounds a run that would stand under it for ever).
 TEST_F(MenuScriptTest, AWindowedScriptGoesOnPastTheAdsItMeets) {
     const std::filesystem::path report = dir_ / "report.json";
-    const RunResult run = Play(
-        "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
-        "expect screen Main\n"
-        "tap MenuCanvas/Screens/MainScreen/Play\n"
-        "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
-        "expect screen Level\n"
-        "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
-        "expect screen Weapon\n",
-        "--window 640x360 --frames 4000 --sdk report=" + report.string());
+    // Past the menu tour, whose blockers change hands as the level screen comes up: this run is
+    // about the ads.
+    const RunResult run = Play(std::string(kPastTheTour) +
+                                   "tap StartUpCanvas/PrivacyPolicy/Panel/Window/Accept\n"
+                                   "expect screen Main\n"
+                                   "tap MenuCanvas/Screens/MainScreen/Play\n"
+                                   "tap MenuCanvas/Screens/ModeScreen/Mode_0\n"
+                                   "expect screen Level\n"
+                                   "tap MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_0\n"
+                                   "expect screen Weapon\n",
+                               "--window 640x360 --frames 4000 --sdk report=" + report.string());
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(report);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -126,7 +126,8 @@ TEST_F(MenuTourTest, TheFirstTourLeadsThroughEachControlAndFencesOffTheRest) {
     const Case cases[] = {
         {"Play",
          "Screens/MainScreen/Play",
-         {"TopBar/Exit", "Screens/MainScreen/Store", "Screens/MainScreen/RateUs"},
+         {"TopBar/Exit", "Screens/MainScreen/Store", "Screens/MainScreen/RateUs",
+          "Screens/MainScreen/DailyBonus", "Screens/MainScreen/PrizeWheel"},
          false,
          false,
          Type::Mode},

@@ -63,7 +63,7 @@ AnimalStage MakeAnimalStage(engine::ui::RectTransform& area, int interfaceOrder)
     engine::GameObject* cam = engine::GameObject::Create("StageCamera", group->transform());
     cam->layer = layer;
     // Slightly above the animals' backs, looking a little down on them.
-    cam->transform()->SetLocalPosition({0.0f, 1.35f, 4.6f});
+    cam->transform()->SetLocalPosition({0.0f, 1.6f, 4.2f});
     cam->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-8.0f), Vec3(1, 0, 0)));
     stage.camera = cam->AddComponent<engine::Camera>();
     stage.camera->depth = 6.0f;
