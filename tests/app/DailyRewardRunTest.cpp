@@ -61,11 +61,12 @@ class DailyRewardRunTest : public ::testing::Test {
     RunResult Visit(const std::string& clock, const std::string& steps, const std::string& extra = "") {
         const std::filesystem::path file = dir_ / "steps.txt";
         std::ofstream(file) << "expect screen Main\nwait 1s\n" << steps;
-        // Each run's analytics lines in a folder of their own.
+        // Each run's analytics lines in a folder of their own. No ad fills: an app-open ad over the
+        // menu would take a tap meant for it.
         std::filesystem::remove_all(dir_ / "home");
         const std::string home = (dir_ / "home").string();
         return stagmire_test::RunStagmire("--headless --profile " + profile_ + " --clock " + clock +
-                                              " --script " + file.string() + " " + extra,
+                                              " --script " + file.string() + " --sdk fill=0 " + extra,
                                           "XDG_DATA_HOME=" + home + " XDG_STATE_HOME=" + home);
     }
     // The design events the last run sent to the game-analytics service.

@@ -9,6 +9,7 @@
 #include "meta/DailyBonus.h"
 #include "meta/MagicWheelManager.h"
 #include "meta/MetaData.h"
+#include "platform/input/Input.h"
 #include "platform/object/Transform.h"
 #include "platform/text/DateTime.h"
 #include "platform/ui/Image.h"
@@ -93,6 +94,26 @@ TEST_F(WheelPanelTest, FreeSpinFromTheMainScreenCreditsTheCard) {
     EXPECT_FALSE(Wheel().rewardCard->activeInHierarchy());
     PressAt(kWheel + "/Window/Close");
     EXPECT_FALSE(engine::GameObject::FindPath(kWheel)->activeInHierarchy());
+}
+
+TEST_F(WheelPanelTest, EscapeClosesTheDailyPanelsBeforeItLeavesTheMainScreen) {
+    Store().SetInt("StagmireLevel", 3);  // past the menu tour, which holds the key for itself
+    OpenMenu();
+    auto escape = [] {
+        engine::Input::SetButton("Cancel", true);
+        engine::FrameLoop::Step(1.0 / 60.0);
+        engine::Input::SetButton("Cancel", false);
+        engine::FrameLoop::Step(1.0 / 60.0);
+    };
+    OpenWheel();
+    escape();
+    EXPECT_FALSE(engine::GameObject::FindPath(kWheel)->activeInHierarchy());
+    OpenCalendar();
+    escape();
+    EXPECT_FALSE(engine::GameObject::FindPath("MenuCanvas/Calendar/Panel")->activeInHierarchy());
+    EXPECT_EQ(Menu::Instance->currentScreen, Type::Main);
+    escape();
+    EXPECT_EQ(Menu::Instance->currentScreen, Type::Exit) << "then the key is the back button again";
 }
 
 // Both features keep their next day under the year's key, so each spends the other's day.

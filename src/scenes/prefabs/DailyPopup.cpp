@@ -32,10 +32,10 @@ engine::GameObject* RewardPicture(ui::RectTransform* parent, const std::string& 
 }
 
 template <class H>
-ui::Button* DebugButton(ui::RectTransform* row, const char* name, const char* caption, float x,
+ui::Button* DebugButton(ui::RectTransform* column, const char* name, const char* caption, float y,
                         HX::Reward::DailyRewardClaim* popup, H handler) {
-    ui::Button* b = ui::CreateButton(name, row, ui::UiSprites::Button(), kTile, caption,
-                                     {{0.0f, 0.5f}, {x, 0}, {190, 70}}, 28);
+    ui::Button* b = ui::CreateButton(name, column, ui::UiSprites::Button(), kTile, caption,
+                                     {{0.5f, 1.0f}, {0, y}, {180, 70}}, 28);
     b->onClick.Add([ref = engine::Ref<HX::Reward::DailyRewardClaim>(popup), handler] {
         if (auto* p = ref.get()) (p->*handler)();
     });
@@ -78,11 +78,12 @@ HX::Reward::DailyRewardClaim* MakeDailyRewardPopup(ui::RectTransform* parent, co
         if (auto* p = ref.get()) p->OnEnd();
     });
 
-    ui::RectTransform* debug = ui::CreateElement("Debug", window, {{0.0f, 0.0f}, {330, 40}, {640, 70}});
+    // The test buttons, in a column down the window's left edge.
+    ui::RectTransform* debug = ui::CreateElement("Debug", window, {{0.0f, 0.5f}, {115, 0}, {180, 260}});
     using C = HX::Reward::DailyRewardClaim;
-    DebugButton(debug, "Reset", "RESET", 100, popup, &C::OnResetClick);
-    DebugButton(debug, "AdvanceDay", "+1 DAY", 310, popup, &C::OnAdvanceDayClick);
-    DebugButton(debug, "AdvanceHour", "+1 HOUR", 520, popup, &C::OnAdvanceHourClick);
+    DebugButton(debug, "Reset", "RESET", -35, popup, &C::OnResetClick);
+    DebugButton(debug, "AdvanceDay", "+1 DAY", -130, popup, &C::OnAdvanceDayClick);
+    DebugButton(debug, "AdvanceHour", "+1 HOUR", -225, popup, &C::OnAdvanceHourClick);
     debug->gameObject()->SetActive(DebugButtonsShown());
 
     shade->SetActive(false);
