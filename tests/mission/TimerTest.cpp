@@ -5,13 +5,14 @@
 namespace HX::test {
 namespace {
 
+// The game's own form, kept on purpose: no leading zero on the seconds ("1:9" for 69 s).
 TEST(TimerLabel, ShowsMinutesAndSecondsAsPlainIntegers) {
     struct Case {
         double seconds;
         const char* text;
     };
-    for (const Case& c : {Case{90, "1:30"}, Case{65, "1:5"}, Case{59.7, "0:59"}, Case{0, "0:0"},
-                          Case{-0.4, "0:0"}, Case{3600 + 61, "1:1"}}) {
+    for (const Case& c : {Case{90, "1:30"}, Case{65, "1:5"}, Case{69, "1:9"}, Case{59.7, "0:59"},
+                          Case{0, "0:0"}, Case{-0.4, "0:0"}, Case{3600 + 61, "1:1"}}) {
         EXPECT_EQ(Timer::FormatSpan(c.seconds), c.text) << c.seconds;
     }
 }

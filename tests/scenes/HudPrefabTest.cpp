@@ -49,6 +49,7 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/maps/MapScene.h"
 #include "scenes/prefabs/Hud.h"
+#include "scenes/prefabs/HudSprites.h"
 
 namespace scenes {
 namespace {
@@ -549,6 +550,53 @@ TEST_F(HudPrefabTest, WheelUpZoomsInAndDownZoomsOut) {
     EXPECT_GT(wheel(-1), in);
 }
 
+// The zoom dial by finger: up zooms in and down out (as the wheel), and the needle sweeps the
+// whole scale, from its 4x mark at the widest view to its 12x mark at the closest; at rest the dial
+// shows the same zoom.
+TEST_F(HudPrefabTest, DialDragsBothWaysAndTheNeedleSweepsItsScale) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    Run(60);  // the rifle comes up
+    Tap(ui->aimButton.get());
+    engine::GameObject* strip = ui->zoomButton.get();
+    for (int i = 0; i < 60 && !strip->activeInHierarchy(); ++i) Run(1);
+    ASSERT_TRUE(strip->activeInHierarchy());
+    HX::SliderDrag* dial = strip->GetComponent<HX::SliderDrag>();
+    auto drag = [&](float dy) {
+        const engine::Vec2 from = Centre(strip);
+        engine::Input::InjectTouch(13, engine::TouchPhase::Began, from);
+        Run(1);
+        for (int step = 1; step <= 10; ++step) {
+            engine::Input::InjectTouch(13, engine::TouchPhase::Moved,
+                                       from + engine::Vec2(0, dy * step / 10.0f));
+            Run(1);
+        }
+        engine::Input::InjectTouch(13, engine::TouchPhase::Ended, from + engine::Vec2(0, dy));
+        Run(1);
+        return mission->zoomValue;  // the aim field of view: smaller is closer
+    };
+    // The needle's angle clockwise from the top of the dial.
+    auto needle = [&] { return hud::kNeedleRest - dial->rotater->localEulerAngles().z; };
+    EXPECT_FLOAT_EQ(mission->zoomValue, 27.0f);  // the widest view, where the rifle starts
+    EXPECT_NEAR(needle(), -hud::kDialSweep, 0.5f);
+    EXPECT_EQ(dial->zoomX->text, "04.00");
+    const float in = drag(200.0f);
+    EXPECT_LT(in, 27.0f);
+    EXPECT_GT(drag(-60.0f), in);
+    drag(2000.0f);
+    EXPECT_FLOAT_EQ(mission->zoomValue, 7.0f);
+    EXPECT_NEAR(needle(), hud::kDialSweep, 0.5f);
+    EXPECT_EQ(dial->zoomX->text, "12.00");
+
+    Tap(ui->aimButton.get());
+    Run(10);
+    ASSERT_TRUE(ui->unzoomButton->activeInHierarchy());
+    engine::Transform* resting = ui->unzoomButton->transform()->Find("Dial");
+    ASSERT_NE(resting, nullptr);
+    EXPECT_NEAR(resting->localEulerAngles().z, dial->rotater->localEulerAngles().z, 0.01f);
+}
+
 TEST_F(HudPrefabTest, CancelPausesAndResumes) {
     Tap(Named("Play"));
     for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
@@ -563,6 +611,39 @@ TEST_F(HudPrefabTest, CancelPausesAndResumes) {
     engine::Input::SetButton("Cancel", false);
     EXPECT_EQ(ui->current, Name::HUD);
     EXPECT_EQ(engine::Time::timeScale(), 1.0);
+}
+
+// The pause window lists the desktop's keys once a key or the mouse has been used; on a touch
+// screen it keeps to its buttons.
+TEST_F(HudPrefabTest, PauseShowsTheDesktopKeysToAKeyboardPlayer) {
+    Tap(Named("Play"));
+    for (int i = 0; i < 180 && ui->current != Name::HUD; ++i) Run(1);
+    ASSERT_EQ(ui->current, Name::HUD);
+    engine::Transform* window = ui->transform()->Find("PausedScreen/Window");
+    ASSERT_NE(window, nullptr);
+    engine::GameObject* keys = window->Find("Keys")->gameObject();
+    Tap(Named("Pause"));
+    ASSERT_EQ(ui->current, Name::Paused);
+    EXPECT_FALSE(keys->activeSelf());  // fingers only so far
+    Tap(Named("Resume"));
+    ASSERT_EQ(ui->current, Name::HUD);
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    engine::Input::HandleSdlEvent(e);
+    Run(2);
+    e.type = SDL_KEYUP;
+    engine::Input::HandleSdlEvent(e);
+    Run(1);
+    ASSERT_EQ(ui->current, Name::Paused);
+    EXPECT_TRUE(keys->activeInHierarchy());
+    int rows = 0;
+    for (engine::ui::Text* label : keys->GetComponentsInChildren<engine::ui::Text>()) {
+        EXPECT_TRUE(Fits(label)) << label->text;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 20);  // ten keys, each with what it does
 }
 
 // Dragged on and then hidden (a lesson step), the look area gets no end of the drag: it must not

@@ -127,6 +127,7 @@ struct State {
     uint32_t mouseButtons = 0;
     Vec2 mouse{0.0f};
     Vec2 scroll{0.0f};
+    bool keyboardOrMouse = false;  // a key or a real mouse (not a finger's stand-in) was used
     int64_t latched = -1;
     double smoothedAt = 0.0;  // unscaled time the smoothed axes were last advanced to
     uint32_t hookId = 0;      // the frame loop's input hook that latches every frame
@@ -232,6 +233,7 @@ bool Apply(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            s.keyboardOrMouse = true;
             if (e.key.repeat) return true;
             const int code = e.key.keysym.scancode;
             const bool down = e.type == SDL_KEYDOWN;
@@ -256,6 +258,7 @@ bool Apply(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            s.keyboardOrMouse = true;
             s.mouse = ScreenFromWindow(e.motion.windowID, e.motion.x, e.motion.y);
             if (Input::mouseAsTouch && (s.mouseButtons & 1u))
                 FingerEvent(Input::kMouseFingerId, s.mouse, SDL_FINGERMOTION);
@@ -263,6 +266,7 @@ bool Apply(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+            s.keyboardOrMouse = true;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             s.mouse = ScreenFromWindow(e.button.windowID, e.button.x, e.button.y);
             const int index = e.button.button == SDL_BUTTON_LEFT     ? 0
@@ -283,6 +287,7 @@ bool Apply(const SDL_Event& e) {
         }
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            s.keyboardOrMouse = true;
             s.scroll += Vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) *
                         (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
             return true;
@@ -440,6 +445,11 @@ void Input::InjectTouch(int64_t fingerId, TouchPhase phase, Vec2 position) {
 
 void Input::Reset() {
     S() = State{};
+}
+
+bool Input::keyboardOrMouseUsed() {
+    Sync();
+    return S().keyboardOrMouse;
 }
 
 bool Input::GetButton(std::string_view name) {

@@ -66,6 +66,9 @@ class Input {
     static Vec2 mousePosition();             // pixels, origin lower left
     static Vec2 mouseScrollDelta();          // wheel steps this frame (+y away from the user)
     static bool GetMouseButton(int button);  // 0 left, 1 right, 2 middle
+    // True once a key, or a mouse that is not a touch screen's stand-in, has been used: the
+    // game is played on a desktop (its screens may show the keys).
+    static bool keyboardOrMouseUsed();
 
     // --- devices ---------------------------------------------------------------------------
     // Feeds one SDL event (keyboard, mouse, finger, game controller, window size). The window

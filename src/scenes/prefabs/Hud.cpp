@@ -18,6 +18,7 @@
 #include "mission/Timer.h"
 #include "mission/TutorialEffect.h"
 #include "platform/input/Input.h"
+#include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
@@ -322,6 +323,30 @@ IntroParts BuildIntroScreen(ui::RectTransform* screen) {
     return parts;
 }
 
+// The zoom dial's face in a strip: the fixed scale, 4x to 12x, with the needle over it. Returns
+// the needle, which the dial turns.
+ui::Image* DialFace(ui::RectTransform* strip, Color color) {
+    const Vec2 centre{0, 5};
+    ui::CreateImage("Scale", strip, hud::ZoomScale(), color, {.position = centre, .size = {150, 150}});
+    for (const auto& [caption, degrees] :
+         {std::pair{"4", -hud::kDialSweep}, std::pair{"12", hud::kDialSweep}}) {
+        const float a = degrees * engine::math::Deg2Rad;
+        ui::CreateText(std::string("Mark") + caption, strip, caption,
+                       {.fontSize = 20, .color = color, .bold = true},
+                       {.position = centre + Vec2(std::sin(a), std::cos(a)) * 70.0f, .size = {40, 26}});
+    }
+    return ui::CreateImage("Dial", strip, hud::ZoomNeedle(), color, {.position = centre, .size = {150, 150}});
+}
+
+// Keeps this object's turn the same as another's (the resting dial shows the live dial's zoom).
+class MirrorRotation final : public engine::Component {
+  public:
+    engine::Ref<engine::Transform> of;
+    void LateUpdate() override {
+        if (auto* source = of.get()) transform()->SetLocalRotation(source->localRotation());
+    }
+};
+
 // What the mission tutorials switch: the hunt screen's controls and the highlights over them.
 struct TutorialParts {
     engine::Ref<engine::GameObject> banner, look, lookHint, aim, aimRing, fire, fireRing, thermal,
@@ -518,13 +543,13 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
             ->rectTransform();
     ui::CreateText("Caption", dialStrip, "ZOOM", {.fontSize = 28, .color = kInk, .bold = true},
                    {.anchor = {0.5f, 1.0f}, .position = {0, -28}, .size = {170, 40}});
-    ui::Image* dialPicture =
-        ui::CreateImage("Dial", dialStrip, hud::ZoomDial(), kInk, {.position = {0, 5}, .size = {150, 150}});
+    ui::Image* dialPicture = DialFace(dialStrip, kInk);
     ui::Text* zoomText =
         ui::CreateText("Magnification", dialStrip, "12.00", {.fontSize = 38, .color = kGold, .bold = true},
                        {.anchor = {0.5f, 0.0f}, .position = {0, 35}, .size = {170, 46}});
     auto* slider = dialStrip->gameObject()->AddComponent<HX::SliderDrag>();
     slider->rotater = dialPicture->transform();
+    slider->rotSpeed = -slider->rotSpeed;  // up zooms in, as the wheel does
     slider->zoomX = zoomText;
     slider->rotY = slider->maxLimit;  // the widest view until the player turns it
     gameUI.zoomButton = dialStrip->gameObject();
@@ -533,8 +558,10 @@ HudParts BuildHuntScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     ui::RectTransform* idleDial = ui::CreateImage("ZoomIdle", screen, ui::UiSprites::Panel(),
                                                   Color(0.10f, 0.14f, 0.12f, 0.35f), dialPlace)
                                       ->rectTransform();
-    ui::CreateImage("Dial", idleDial, hud::ZoomDial(), Color(1, 1, 1, 0.35f),
-                    {.position = {0, 5}, .size = {150, 150}});
+    // At rest it shows the zoom the scope will open with, as the wheel may have set it.
+    ui::Image* idleNeedle = DialFace(idleDial, Color(1, 1, 1, 0.35f));
+    auto* mirror = idleNeedle->gameObject()->AddComponent<MirrorRotation>();
+    mirror->of = dialPicture->transform();
     ui::CreateText("Caption", idleDial, "AIM TO ZOOM", {.fontSize = 24, .color = Color(1, 1, 1, 0.6f)},
                    {.anchor = {0.5f, 0.0f}, .position = {0, 35}, .size = {170, 40}});
     gameUI.unzoomButton = idleDial->gameObject();
@@ -571,6 +598,33 @@ struct PauseParts {
     engine::Ref<ui::Button> resume;
 };
 
+// The desktop's keys on the pause window, for a player on a keyboard and mouse; on a touch
+// screen the window keeps to its two buttons. Checked each time the window opens.
+class PauseKeys final : public engine::Component {
+  public:
+    engine::Ref<ui::RectTransform> window, keys;
+    std::vector<engine::Ref<ui::RectTransform>> buttons;  // moved aside for the keys
+
+    void OnEnable() override {
+        const bool desktop = engine::Input::keyboardOrMouseUsed();
+        if (auto* list = keys.get()) list->gameObject()->SetActive(desktop);
+        if (auto* w = window.get()) w->SetSizeDelta({desktop ? 1240.0f : 720.0f, desktop ? 620.0f : 560.0f});
+        for (const auto& ref : buttons) {
+            if (auto* b = ref.get())
+                b->SetAnchoredPosition({desktop ? -300.0f : 0.0f, b->anchoredPosition().y});
+        }
+    }
+};
+
+// What each key does in the hunt; docs/controls.md has the full list.
+constexpr std::pair<const char*, const char*> kDesktopKeys[] = {
+    {"F / LEFT CTRL", "FIRE"}, {"RIGHT MOUSE / Z", "AIM"},
+    {"MOUSE WHEEL", "ZOOM"},   {"DRAG THE VIEW", "LOOK AROUND"},
+    {"R", "RELOAD"},           {"T", "THERMAL"},
+    {"Q / E", "SIDE STEP"},    {"W A S D", "WALK"},
+    {"ESC", "PAUSE / RESUME"}, {"F11", "FULL SCREEN"},
+};
+
 PauseParts BuildPauseScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     Fill("Shade", screen, Color(0, 0, 0, 0.6f), ui::Taps::Catch);
     ui::RectTransform* window = ui::CreateImage("Window", screen, ui::UiSprites::Panel(),
@@ -584,6 +638,23 @@ PauseParts BuildPauseScreen(HX::GameplayUI& gameUI, ui::RectTransform* screen) {
     ui::Button* home = TextButton("Home", window, "HOME", Color(0.45f, 0.18f, 0.12f, 1.0f),
                                   {.position = {0, -180}, .size = {460, 130}}, hud::HomeIcon());
     OnClick(home, &gameUI, &HX::GameplayUI::OnHomeButton);
+
+    ui::RectTransform* keys = ui::CreateElement("Keys", window, {.position = {260, -90}, .size = {620, 420}});
+    float y = 190.0f;
+    for (const auto& [key, action] : kDesktopKeys) {
+        ui::CreateText(
+            std::string("Key_") + action, keys, key,
+            {.fontSize = 28, .color = kGold, .alignment = ui::TextAnchor::MiddleRight, .bold = true},
+            {.position = {-120, y}, .size = {300, 40}});
+        ui::CreateText(std::string("Does_") + action, keys, action,
+                       {.fontSize = 28, .color = kInk, .alignment = ui::TextAnchor::MiddleLeft},
+                       {.position = {190, y}, .size = {280, 40}});
+        y -= 42.0f;
+    }
+    auto* shown = screen->gameObject()->AddComponent<PauseKeys>();
+    shown->window = window;
+    shown->buttons = {ui::RectTransform::Of(resume->gameObject()), ui::RectTransform::Of(home->gameObject())};
+    shown->keys = keys;
     return {resume};
 }
 

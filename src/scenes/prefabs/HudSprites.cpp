@@ -182,26 +182,47 @@ SpritePtr ScopeLens(int style) {
     });
 }
 
-SpritePtr ZoomDial() {
-    return Cached("zoomdial", 256, 256, [](engine::Image& img) {
+namespace {
+
+// The direction `degrees` clockwise from straight up on the dial's face, in picture space.
+Vec2 DialDirection(float degrees) {
+    const float a = degrees * 0.017453292f;
+    return {std::sin(a), -std::cos(a)};  // picture rows run downward
+}
+
+}  // namespace
+
+SpritePtr ZoomScale() {
+    return Cached("zoomscale", 256, 256, [](engine::Image& img) {
         const Vec2 c(128, 128);
         Paint(
-            img, [&](Vec2 p) { return Ring(p, c, 112, 10); }, Rgba(1, 1, 1, 0.9f));
+            img, [&](Vec2 p) { return Ring(p, c, 112, 8); }, Rgba(1, 1, 1, 0.45f));
         Paint(
             img,
             [&](Vec2 p) {
                 float d = 1e3f;
-                for (int k = 0; k < 36; ++k) {
-                    const float a = static_cast<float>(k) * 6.2831853f / 36.0f;
-                    const Vec2 dir(std::sin(a), -std::cos(a));
-                    const float inner = k == 0 ? 56.0f : (k % 3 == 0 ? 74.0f : 84.0f);
-                    d = std::min(d, SdSegment(p, c + dir * inner, c + dir * 96.0f, k == 0 ? 5.0f : 2.0f));
+                for (int m = 4; m <= 12; ++m) {  // one mark a magnification, heavier at 4, 8 and 12
+                    const Vec2 dir = DialDirection(kDialSweep * static_cast<float>(m - 8) / 4.0f);
+                    const bool major = m % 4 == 0;
+                    d = std::min(d, SdSegment(p, c + dir * (major ? 66.0f : 80.0f), c + dir * 100.0f,
+                                              major ? 4.0f : 2.5f));
                 }
                 return d;
             },
             Rgba(1, 1, 1));
+    });
+}
+
+SpritePtr ZoomNeedle() {
+    return Cached("zoomneedle", 256, 256, [](engine::Image& img) {
+        const Vec2 c(128, 128);
+        const Vec2 dir = DialDirection(kNeedleRest);
         Paint(
-            img, [&](Vec2 p) { return SdCircle(p, c, 20); }, Rgba(1, 1, 1, 0.7f));
+            img,
+            [&](Vec2 p) {
+                return std::min(SdSegment(p, c - dir * 16.0f, c + dir * 96.0f, 4.5f), SdCircle(p, c, 15));
+            },
+            Rgba(1, 1, 1));
     });
 }
 

@@ -13,8 +13,14 @@ inline constexpr int kScopeStyles = 6;  // scope indices 0 .. 5, one per rifle
 // (0 duplex, 1 mil-dot, 2 circle and dot, 3 three posts, 4 chevron with stadia, 5 lit centre
 // ring). Styles outside the range wrap.
 engine::ui::SpritePtr ScopeLens(int style);
-// The zoom dial: a ring of ticks with a heavier mark at the top, meant to be turned.
-engine::ui::SpritePtr ZoomDial();
+// The zoom dial: a fixed scale with a mark for each magnification from 4x (left of the top) to
+// 12x (right of it), and a needle over it. The needle is drawn at kNeedleRest degrees clockwise
+// from the top and turned counter-clockwise by the dial's angle (5 at 12x .. 65 at 4x), so it
+// sweeps the scale's kDialSweep degrees either side of the top.
+inline constexpr float kDialSweep = 30.0f;
+inline constexpr float kNeedleRest = 35.0f;
+engine::ui::SpritePtr ZoomScale();
+engine::ui::SpritePtr ZoomNeedle();
 
 engine::ui::SpritePtr FireIcon();     // a cartridge
 engine::ui::SpritePtr AimIcon();      // scope circle with a cross
