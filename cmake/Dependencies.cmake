@@ -1,7 +1,6 @@
 # Every third-party library comes from a Debian 12 package (tools/packages.txt).
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(glm CONFIG REQUIRED)

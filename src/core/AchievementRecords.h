@@ -1,11 +1,12 @@
 #pragma once
 // Entries of the achievement and statistic panels. Controller holds the lists; the panels make one
-// tile per entry.
+// tile per entry. Progress is kept per kind of deed, so every entry of a kind reads the same count.
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
-#include "platform/render/Image.h"
+#include "platform/ui/Sprite.h"
 
 namespace HX::Achievement {
 
@@ -20,13 +21,21 @@ enum class Type : int32_t {
     PerfectLand = 6,
 };
 
+// The kind's name, as the profile keys spell it ("Kill", "HeadShot", ...).
+inline const char* KindName(Type type) {
+    static constexpr const char* kNames[] = {"Kill",   "HeadShot",        "Level",      "Mission",
+                                             "Sniper", "RockectLauncher", "PerfectLand"};
+    const auto i = static_cast<size_t>(type);
+    return i < std::size(kNames) ? kNames[i] : "Unknown";
+}
+
 struct Item {
     std::string Title;
     std::string Detail;
-    engine::ImagePtr Icon;
+    engine::ui::SpritePtr Icon;
     int CurrentCount = 0;  // progress
     int MaxCount = 0;      // target; must be above 0
-    int reward = 1;        // reward amount (never credited)
+    int reward = 1;        // gold credited once when collected
     Type type = Type::Kill;
     bool IsCollected = false;
 };
@@ -48,7 +57,7 @@ enum class Type : int32_t {
 struct Item {
     std::string Title;
     std::string Detail;
-    engine::ImagePtr Icon;
+    engine::ui::SpritePtr Icon;
     float Count = 0;  // running total
     Type type = Type::Kill;
 };

@@ -301,13 +301,17 @@ void Controller::CreditMission(const MissionCredit& credit) {
     const int frontier = UnlockLevel();
     const int count = static_cast<int>(getCurrentMode(SelectedMode).Levels.size());
     int selected = SelectedLevel;
+    bool movedFrontier = false;
     if (selected < frontier) {
         selected = std::clamp(selected + 1, 0, std::max(0, count - 1));
     } else if (frontier + 1 < count) {
         writes.emplace_back(Key("Mode_") + std::to_string(SelectedMode), frontier + 1);
         selected = frontier + 1;
+        movedFrontier = true;
     }
-    if (Store().SetInts(writes)) SelectedLevel = selected;
+    if (!Store().SetInts(writes)) return;
+    SelectedLevel = selected;
+    if (movedFrontier) CountDeed(Achievement::Type::Level);
 }
 
 void Controller::SetAdCounter(PackType type, int val) {
@@ -390,10 +394,28 @@ void Controller::OnRemoveAds() {
 void Controller::UnlockLevels() {
     // Card state is kept per environment. Unlock each card in every environment, not only in the
     // environment of the selected level (which is all the card's own setter can reach).
+    std::vector<std::pair<std::string, int>> writes;
     for (size_t e = 0; e < data.Environments.size(); ++e) {
-        data.Environments[e].SetIsUnlocked(true);
-        for (const Card& c : data.Cards) Store().SetInt(c.KeyBase(static_cast<int>(e)) + "_Unlocked", 1);
+        writes.emplace_back("Environment_" + data.Environments[e].Name + "_Unlocked", 1);
+        for (const Card& c : data.Cards) writes.emplace_back(c.KeyBase(static_cast<int>(e)) + "_Unlocked", 1);
     }
+    // Level cards lock on their mode's frontier, so all levels means every frontier at its mode's
+    // last level. A frontier is never lowered and the selection stays where it is.
+    for (size_t m = 0; m < data.Modes.size(); ++m) {
+        const std::string key = Key("Mode_") + std::to_string(m);
+        const int last = static_cast<int>(data.Modes[m].Levels.size()) - 1;
+        if (last > Store().GetIntIn(key, 0, 0, INT_MAX)) writes.emplace_back(key, last);
+    }
+    // The dinosaur levels are among all levels.
+    writes.emplace_back(Key("DinoModeUnlock"), 1);
+    Store().SetInts(writes);
+    HideDinoModeLock();
+}
+
+void Controller::HideDinoModeLock() {
+    if (UnlockDinoMode() != 1) return;
+    if (UI::UIScreenHandler* ui = UI::UIScreenHandler::Instance)
+        if (auto* lock = ui->DinoUnlock.get()) lock->SetActive(false);
 }
 
 void Controller::UnlockGuns() {
@@ -412,15 +434,73 @@ std::string Controller::GetArrangeAmount(const std::string& amount) {
     return engine::text::GroupThousands(amount);
 }
 
+// ---- Achievements and statistics ----
+
+namespace {
+
+std::string AchievementKey(Achievement::Type type) {
+    return std::string(Controller::game) + "Achievement_" + Achievement::KindName(type);
+}
+std::string StatisticKey(Statistic::Type type) {
+    return std::string(Controller::game) + "Statistic_" +
+           Achievement::KindName(static_cast<Achievement::Type>(type));
+}
+std::string CollectedKey(size_t n) {
+    return std::string(Controller::game) + "Achievement_" + std::to_string(n) + "_Collected";
+}
+
+int StoredProgress(Achievement::Type type) {
+    return Store().GetIntIn(AchievementKey(type), 0, 0, INT_MAX);
+}
+
+// A total below zero or not a number (a hand-edited profile) reads as 0, logged once.
+float StoredTotal(Statistic::Type type) {
+    const std::string key = StatisticKey(type);
+    const float total = Store().GetFloat(key, 0.0f);
+    if (std::isfinite(total) && total >= 0.0f) return total;
+    Store().ReportRepair(key, engine::text::ShortestDecimal(total), 0);
+    return 0.0f;
+}
+
+}  // namespace
+
 void Controller::UpdateAchievement(Achievement::Type type, int count) {
+    const int progress = SaturatingAdd(StoredProgress(type), count);
+    Store().SetInt(AchievementKey(type), std::max(0, progress));
     for (Achievement::Item& item : achievements)
-        if (item.type == type)
-            item.CurrentCount = Saturate(static_cast<long long>(item.CurrentCount) + count);
+        if (item.type == type) item.CurrentCount = std::max(0, progress);
 }
 
 void Controller::UpdateStatistic(Statistic::Type type, float count) {
+    const float total = std::max(0.0f, StoredTotal(type) + count);
+    Store().SetFloat(StatisticKey(type), total);
     for (Statistic::Item& item : statistics)
-        if (item.type == type) item.Count += count;
+        if (item.type == type) item.Count = total;
+}
+
+void Controller::CountDeed(Achievement::Type type) {
+    UpdateAchievement(type, 1);
+    UpdateStatistic(static_cast<Statistic::Type>(type), 1.0f);
+}
+
+void Controller::RefreshAchievements() {
+    for (size_t n = 0; n < achievements.size(); ++n) {
+        achievements[n].CurrentCount = StoredProgress(achievements[n].type);
+        achievements[n].IsCollected = Store().GetInt(CollectedKey(n), 0) == 1;
+    }
+    for (Statistic::Item& item : statistics) item.Count = StoredTotal(item.type);
+}
+
+bool Controller::CollectAchievement(size_t n) {
+    if (n >= achievements.size()) return false;
+    Achievement::Item& item = achievements[n];
+    item.CurrentCount = StoredProgress(item.type);
+    item.IsCollected = Store().GetInt(CollectedKey(n), 0) == 1;
+    if (item.IsCollected || item.CurrentCount < item.MaxCount) return false;
+    if (!Store().SetInts({{CollectedKey(n), 1}, {Key("Gold"), SaturatingAdd(Gold(), item.reward)}}))
+        return false;
+    item.IsCollected = true;
+    return true;
 }
 
 // ---- Analytics ----

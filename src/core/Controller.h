@@ -50,8 +50,8 @@ class Controller : public engine::Component {
     bool lastVideoResult = false;      // what the last one reported
     engine::DependencyStatus dependencyStatus = engine::DependencyStatus::UnavailableOther;
     bool firebaseInitialized = false;  // the event-logging service is ready
-    // Achievement and statistic entries of the menu panels. The game defines none yet; the
-    // lists start empty and are not saved.
+    // Achievement and statistic entries of the menu panels, filled from the menu's content when
+    // the menu is built. Their counts live in the profile, per kind of deed (see CountDeed).
     std::vector<Achievement::Item> achievements;
     std::vector<Statistic::Item> statistics;
 
@@ -131,7 +131,8 @@ class Controller : public engine::Component {
     // Credits a finished mission in one store transaction, so a crash leaves the profile either
     // before or after it: on a win cash, gold and experience twice (each write of experience
     // applying the rank rule), one energy, one level and the frontier rule (which also moves the
-    // selection on); on a loss the gold once. Every sum saturates.
+    // selection on); on a loss the gold once. Every sum saturates. A win that moves the frontier
+    // then counts a Level deed.
     void CreditMission(const MissionCredit& credit);
 
     // Videos watched toward a store pack. Energy packs and numbers outside the pack types have no
@@ -151,17 +152,31 @@ class Controller : public engine::Component {
     void ActionVideo(bool value);
     // The remove-ads video offer of the main menu.
     void OnRemoveAds();
-    void UnlockLevels();  // every environment and card unlocked
-    void UnlockGuns();    // every weapon bought
+    // Every environment and card unlocked, every mode's frontier at its last level (never
+    // lowered; the selection stays) and the dinosaur mode open.
+    void UnlockLevels();
+    void UnlockGuns();  // every weapon bought
     // Shows a notice in the main menu; dropped outside it.
     void ShowDialog(const std::string& title, const std::string& msg, const std::string& buttonTitle,
                     AnswerCallback buttonCall, bool showCoinsIcon);
     // Digits grouped by three with commas: "1234567" -> "1,234,567".
     static std::string GetArrangeAmount(const std::string& amount);
 
-    // Not used by the game yet: add `count` to every entry of that kind.
+    // ---- Achievements and statistics ----
+    // Adds `count` to the kind's stored progress ("StagmireAchievement_<Kind>", an int that
+    // saturates) or total ("StagmireStatistic_<Kind>", a float), and every entry of the kind
+    // reads the new value.
     void UpdateAchievement(Achievement::Type type, int count);
     void UpdateStatistic(Statistic::Type type, float count);
+    // One deed of the mission: the kind's achievement progress and statistic total both go up by one.
+    void CountDeed(Achievement::Type type);
+    // Every entry reads its kind's stored count and whether it was collected
+    // ("StagmireAchievement_<n>_Collected", n its position in `achievements`).
+    void RefreshAchievements();
+    // Collects entry n once its target is reached: the collected mark and its `reward` in gold
+    // are stored in one transaction. False (nothing changes) when n is no entry, the target is not
+    // reached or the entry was collected already.
+    bool CollectAchievement(size_t n);
 
     // ---- Analytics ----
     void OnFireBase();                             // starts the event-logging dependency check
@@ -175,6 +190,7 @@ class Controller : public engine::Component {
     void CustomEvent(engine::ProgressionStatus status, int level);
 
   private:
+    void HideDinoModeLock();  // when the mode is open and a menu is live
     static std::string Key(const char* name) { return std::string(game) + name; }
 };
 

@@ -205,6 +205,24 @@ void Validate(const GameData& d, Doc& doc) {
                          label + " field 'PriceID': " + std::to_string(p.PriceID) +
                              " is not a price type (0 Cash, 1 Gold, 3 Ad)");
         }
+        // One tile per type: a second pack of a type would take the first one's tile.
+        for (size_t j = 0; j < i && IsPackType(p.ID); ++j) {
+            if (d.Packs[j].ID != p.ID) continue;
+            doc.AddError(doc.LineOf({{"Packs"}, {"Pack", pi}, {"ID"}}),
+                         label + " field 'ID': " + std::to_string(p.ID) + " (" + PackTypeName(p.Type()) +
+                             ") is already the type of " + Label("Pack", j, d.Packs[j].Name) + " at line " +
+                             std::to_string(doc.LineOf({{"Packs"}, {"Pack", static_cast<int>(j)}, {"ID"}})) +
+                             "; the store has one tile per pack type");
+            break;
+        }
+        const bool energy =
+            p.ID >= static_cast<int>(PackType::Energy_1) && p.ID <= static_cast<int>(PackType::Energy_4);
+        if (energy && p.PriceID == static_cast<int>(PriceType::Ad)) {
+            doc.AddError(doc.LineOf({{"Packs"}, {"Pack", pi}, {"PriceID"}}),
+                         label +
+                             " field 'PriceID': 3 (Ad) for an energy pack; energy packs keep no video "
+                             "counter, price them in cash (0)");
+        }
         if (p.Type() == PackType::RemoveAds && !removeAds) {
             removeAds = &p;
             removeAdsIndex = pi;

@@ -195,6 +195,16 @@ void MainMenuTutorial::OnNextAction() {
         if (engine::ui::ScrollRect* list = ScrollerOf(*step)) list->dragEnabled = true;
     if (engine::ui::RectTransform* frame = indicator.get()) frame->gameObject()->SetActive(false);
     AddEvent(nullptr, false);
+    // Until the next step shows, the blocker beside the control moves over all the screens, so a
+    // quick tap on the screen the control just opened cannot slip past the tour.
+    if (engine::Transform* blocker = tabBlocker.get(); blocker && step->button.get()) {
+        engine::Transform* top = step->button.get()->transform();
+        while (top->parent() && top->parent()->parent()) top = top->parent();
+        if (top != blocker) {
+            blocker->SetParent(top, false);
+            blocker->SetAsLastSibling();
+        }
+    }
     ++stepIndex;
     Invoke("OnStep", step->nextStepTime);
     if (engine::GameObject* hint = step->hint.get()) hint->SetActive(false);

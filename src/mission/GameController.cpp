@@ -136,11 +136,20 @@ void GameController::EnemyKilled(BodyPart part) {
     enemiesKilled += 1;
     if (part == BodyPart::Head) headShotKilled += 1;
     if (part == BodyPart::Lungs) lungsShotKilled += 1;
+    CountKill(part);
     // Extra targets count in the first number only, so the HUD can read more than required.
     if (auto* ui = gameUI.get()) ui->ShowKill(enemiesKilled, enemies);
     if (enemiesKilled >= enemies + extraEnemies) {
         OnGameEnd(3.0f, headShotKilled >= headShot && lungsShotKilled >= lungsShot, EndReason::WrongShot);
     }
+}
+
+void GameController::CountKill(BodyPart part) const {
+    Controller* game = Controller::Instance;
+    if (!game) return;
+    game->CountDeed(Achievement::Type::Kill);
+    if (part == BodyPart::Head) game->CountDeed(Achievement::Type::HeadShot);
+    if (shotThroughScope) game->CountDeed(Achievement::Type::Sniper);
 }
 
 bool GameController::IsActionCamera(BodyPart hitPart) const {

@@ -94,6 +94,7 @@ class GameController final : public engine::Component {
     EndReason endReason = EndReason::None;    // set with the outcome
     int shotsFired = 0;                       // rifle shots this mission
     int shotsHit = 0;                         // hits on living animals
+    bool shotThroughScope = false;            // the latest shot was fired through the scope
     bool hasDecisiveShot = false;             // the last target kill below is known
     BodyPart decisivePart = BodyPart::Main;   // zone of the last target kill
     float decisiveDistance = 0.0f;            // metres from the view to that hit
@@ -145,6 +146,9 @@ class GameController final : public engine::Component {
     static void RegisterOperations(engine::OperationTable& ops);
 
   private:
+    // The achievement deeds of a target kill: Kill, HeadShot for a head hit, Sniper when the shot
+    // that killed was fired through the scope (its bullet may land after the scope is down).
+    void CountKill(BodyPart part) const;
     // Shows or hides the player's scene object, if the player is registered.
     void ShowPlayer(bool visible);
 

@@ -26,12 +26,20 @@ namespace {
 constexpr double kFirstCounterDelay = 0.5;  // seconds of game time from the panel to the first counter
 constexpr float kCounterSteps = 100.0f;     // a counter adds max / this a frame, times the run's seconds
 
+// The achievement deeds of the results: every mission that shows them counts, and a win in which
+// every shot hit an animal is a perfect land.
+void CountResults(Controller& game, const GameController* gc, bool win) {
+    game.CountDeed(Achievement::Type::Mission);
+    if (win && gc && gc->shotsFired > 0 && gc->shotsHit >= gc->shotsFired)
+        game.CountDeed(Achievement::Type::PerfectLand);
+}
+
 std::string Count(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 void SetCount(const engine::Ref<engine::ui::Text>& label, double value) {
-    if (auto* t = label.get()) t->text = engine::text::FormatPattern(value, "00");
+    engine::ui::SetText(label, engine::text::FormatPattern(value, "00"));
 }
 
 // One of the banner's variants (the children of its first child), chosen at random.
@@ -108,6 +116,7 @@ engine::Routine MissionEnd::Show() {
     engine::ui::SetText(failReason, gc && !win ? ReasonText(*gc) : std::string());
     engine::SetActiveIfAlive(winBonus, false);
     engine::ui::SetText(shotSummary, gc ? ShotSummary(*gc) : std::string());
+    if (Controller* game = Controller::Instance) CountResults(*game, gc, win);
 
     // The result was paid, whole, when the outcome was decided; the counters below only show it.
     // A panel shown for a mission nobody decided pays here, once.

@@ -272,6 +272,7 @@ void genericShooter::fire() {
     if (ShotHeld()) return;  // the flight owns the shot, or the hunt is over (see Update)
     tempFireRate = Now() + fireRate;
     HX::GameController::Instance()->shotsFired += 1;
+    HX::GameController::Instance()->shotThroughScope = IsAim;
     if (auto* ray = weaponfirer.get()) ray->fire();
 
     if (BulletCameraPlaying()) {

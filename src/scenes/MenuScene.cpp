@@ -51,6 +51,7 @@
 #include "scenes/maps/MapData.h"
 #include "scenes/menu/MenuPictures.h"
 #include "scenes/menu/MenuTour.h"
+#include "scenes/prefabs/AchievementPanels.h"
 #include "scenes/prefabs/AdPlacements.h"
 #include "scenes/prefabs/AnimalStage.h"
 #include "scenes/prefabs/CalendarPanel.h"
@@ -215,6 +216,8 @@ class MenuCamera : public engine::Component {
 // "Cancel" (Escape, a gamepad's start) is the back button, as a phone's back key would be.
 class MenuKeys : public engine::Component {
   public:
+    std::vector<engine::Ref<engine::GameObject>> popups;  // panels opened over a screen
+
     void Update() override {
         if (!engine::Input::GetButtonDown("Cancel")) return;
         auto* menu = HX::UI::UIScreenHandler::Instance;
@@ -239,6 +242,12 @@ class MenuKeys : public engine::Component {
             bonus->Close();
             return;
         }
+        // Then the achievements and statistics panels.
+        for (const engine::Ref<engine::GameObject>& popup : popups)
+            if (auto* p = popup.get(); p && p->activeInHierarchy()) {
+                p->SetActive(false);
+                return;
+            }
         // The tour fences off the top bar's back button; the key is the same button.
         if (const auto* tour = HX::MainMenuTutorial::Instance; tour && tour->fencesMenu()) return;
         menu->OnBackButton();
@@ -370,6 +379,28 @@ void AddMain(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {
         OnClick(b, &menu, link.handler);
         x += 260.0f;
     }
+    // The achievements and statistics buttons under the daily ones; their panels open over the whole
+    // screen, so they are its last children.
+    const AchievementPanels panels = MakeAchievementPanels(*screen);
+    struct Panel {
+        const char* name;
+        const char* caption;
+        engine::GameObject* panel;
+        float x;
+    };
+    for (const Panel& p : {Panel{"Achievements", "ACHIEVEMENTS", panels.achievements, 300.0f},
+                           Panel{"Statistics", "STATISTICS", panels.statistics, 720.0f}}) {
+        ui::Button* b = TextButton(p.name, screen, p.caption, kControl,
+                                   {{0.0f, 0.5f}, {p.x, -230}, {400, 100}}, 34, icons::Rank());
+        b->onClick.Add([ref = engine::Ref<engine::GameObject>(p.panel),
+                        menuRef = engine::Ref<HX::UI::UIScreenHandler>(&menu)] {
+            if (auto* m = menuRef.get()) m->ClickSound(0);
+            if (auto* o = ref.get()) o->SetActive(true);
+        });
+        if (auto* keys = menu.gameObject()->GetComponent<MenuKeys>()) keys->popups.emplace_back(p.panel);
+    }
+    panels.achievements->transform()->SetAsLastSibling();
+    panels.statistics->transform()->SetAsLastSibling();
 }
 
 void AddMode(HX::UI::UIScreenHandler& menu, ui::RectTransform* canvas) {

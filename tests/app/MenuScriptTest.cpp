@@ -115,8 +115,8 @@ TEST_F(MenuScriptTest, TheTopBarShowsTheBalancesTheHuntLeftAndARelaunchGoesOnFro
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
-// The analytics a player's way through the menu's buttons and video offers leaves, with the ad
-// stand-in playing each video to its end.
+// The analytics a player's way through the menu's buttons, video offers and the store leaves, with
+// the ad stand-in playing each video to its end.
 TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
     const std::filesystem::path file = dir_ / "events.txt";
     std::ofstream(file)
@@ -132,6 +132,11 @@ TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
            "tap MenuCanvas/Screens/MainScreen/RemoveAds\n"
            "video yes\n"
            "tap MenuNotices/DialogBox/Window/DialogButton\n"
+           "tap MenuCanvas/Screens/MainScreen/Store\n"
+           "tap \"MenuCanvas/Screens/StoreScreen/Panel/Page_0/Cash Pack Small\"\n"
+           "video yes\n"
+           "tap MenuNotices/DialogBox/Window/DialogButton\n"
+           "tap MenuCanvas/TopBar/Back\n"
            "tap MenuCanvas/Screens/MainScreen/Play\n"
            "expect screen Mode\n"
            "tap MenuCanvas/Screens/ModeScreen/Mode_1/DinoUnlock/UnlockDinoVideo\n"
@@ -156,12 +161,26 @@ TEST_F(MenuScriptTest, TheMenusButtonsAndVideoOffersSendTheirEvents) {
         std::smatch m;
         if (std::regex_search(text, m, line)) design.push_back(m[1]);
     }
-    EXPECT_EQ(design,
-              (std::vector<std::string>{
-                  "TutorialSplash", "Screen_Main", "Screen_MoreGames", "Screen_Privacy", "Screen_RateUs",
-                  "Screen_FreeReward", "Video_FreeCash_Success", "Video_Completed", "Screen_RemoveAds",
-                  "Screen_RemoveAds", "Video_Completed", "Screen_Mode", "Video_DinoModeUnlock_Success",
-                  "Video_Completed", "Screen_Level", "Video_LevelUnlock_Success", "Video_Completed"}));
+    EXPECT_EQ(design, (std::vector<std::string>{"TutorialSplash",
+                                                "Screen_Main",
+                                                "Screen_MoreGames",
+                                                "Screen_Privacy",
+                                                "Screen_RateUs",
+                                                "Screen_FreeReward",
+                                                "Video_FreeCash_Success",
+                                                "Video_Completed",
+                                                "Screen_RemoveAds",
+                                                "Screen_RemoveAds",
+                                                "Video_Completed",
+                                                "Screen_Store",
+                                                "Video_Completed",
+                                                "Screen_Main",
+                                                "Screen_Mode",
+                                                "Video_DinoModeUnlock_Success",
+                                                "Video_Completed",
+                                                "Screen_Level",
+                                                "Video_LevelUnlock_Success",
+                                                "Video_Completed"}));
 }
 
 TEST_F(MenuScriptTest, TheFirstFailedStepIsNamedAndTheRunExitsOne) {

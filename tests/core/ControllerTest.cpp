@@ -1,5 +1,7 @@
 // Creation of the game-wide controller and its services.
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "ControllerFixture.h"
@@ -224,15 +226,31 @@ TEST_F(ControllerTest, MissingGameDataIsReportedAndLookupsStaySafe) {
     EXPECT_EQ(c->SelectedLevel, 0);
 }
 
-TEST_F(ControllerTest, UnlockLevelsUnlocksEveryCardInEveryEnvironment) {
-    Controller* c = CreateController();  // the shipped data: 10 cards, 4 environments
+TEST_F(ControllerTest, UnlockLevelsOpensEveryCardEveryLevelAndTheDinosaurMode) {
+    Controller* c = CreateController();  // the shipped data: 10 cards, 4 environments, 22 + 8 levels
+    ASSERT_EQ(c->data.Modes.size(), 2u);
+    // A frontier already at the last level stays; the selection is not moved.
+    Store().SetInt("StagmireMode_1", 7);
+    c->SelectedMode = 0;
+    c->SelectedLevel = 3;
     c->UnlockLevels();
+    EXPECT_EQ(c->SelectedMode, 0);
+    EXPECT_EQ(c->SelectedLevel, 3);
     for (const Environment& e : c->data.Environments)
         EXPECT_EQ(Store().GetInt("Environment_" + e.Name + "_Unlocked", 0), 1) << e.Name;
     for (size_t level = 0; level < c->data.Modes[0].Levels.size(); ++level) {
         c->SelectedLevel = static_cast<int>(level);
         for (const Card& card : c->data.Cards) EXPECT_TRUE(card.IsUnlocked()) << card.Name << " " << level;
     }
+    EXPECT_EQ(Store().GetInt("StagmireMode_0", -1), 21);
+    EXPECT_EQ(Store().GetInt("StagmireMode_1", -1), 7);
+    EXPECT_EQ(c->UnlockDinoMode(), 1);
+
+    // Never lowered: a frontier stored above the last level (a shorter mode after a content
+    // update) keeps its value.
+    Store().SetInt("StagmireMode_0", 40);
+    c->UnlockLevels();
+    EXPECT_EQ(Store().GetInt("StagmireMode_0", -1), 40);
 }
 
 TEST_F(ControllerTest, UnlockGunsBuysEveryWeapon) {
@@ -244,20 +262,86 @@ TEST_F(ControllerTest, UnlockGunsBuysEveryWeapon) {
     }
 }
 
-TEST_F(ControllerTest, UpdatesAddToTheEntriesOfTheirKind) {
-    Controller* c = CreateController();
-    EXPECT_TRUE(c->achievements.empty());
-    EXPECT_TRUE(c->statistics.empty());
-    c->UpdateAchievement(Achievement::Type::Kill, 1);  // nothing to update: no crash
+Achievement::Item Entry(Achievement::Type type, int maxCount, int reward) {
+    Achievement::Item item;
+    item.type = type;
+    item.MaxCount = maxCount;
+    item.reward = reward;
+    return item;
+}
 
-    c->achievements = {Achievement::Item{}, Achievement::Item{}};
-    c->achievements[1].type = Achievement::Type::HeadShot;
+// Progress is kept per kind, so every entry of a kind reads it, and it is kept in the profile:
+// counted without any entry, read back after the profile file is closed and opened again.
+TEST_F(ControllerTest, DeedsAreStoredPerKindAndSurviveAProfileReopen) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("stagmire-deeds-" + std::to_string(getpid()) + ".db"))
+            .string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Store().Open(path));
+    Controller* c = CreateController();
+    c->CountDeed(Achievement::Type::Kill);  // no entries yet: only the profile counts
+    c->achievements = {Entry(Achievement::Type::Kill, 10, 5), Entry(Achievement::Type::HeadShot, 3, 5),
+                       Entry(Achievement::Type::Kill, 50, 5)};
     c->statistics = {Statistic::Item{}};
-    c->UpdateAchievement(Achievement::Type::HeadShot, 2);
-    c->UpdateStatistic(Statistic::Type::Kill, 1.5f);
+    c->statistics[0].type = Statistic::Type::Kill;
+    c->CountDeed(Achievement::Type::Kill);
+    c->UpdateStatistic(Statistic::Type::Kill, 0.5f);
+    EXPECT_EQ(c->achievements[0].CurrentCount, 2);
+    EXPECT_EQ(c->achievements[1].CurrentCount, 0);
+    EXPECT_EQ(c->achievements[2].CurrentCount, 2);
+    EXPECT_FLOAT_EQ(c->statistics[0].Count, 2.5f);
+
+    Store().Close();
+    ASSERT_TRUE(Store().Open(path));
+    for (auto& item : c->achievements) item.CurrentCount = 0;
+    c->statistics[0].Count = 0.0f;
+    c->RefreshAchievements();
+    EXPECT_EQ(c->achievements[0].CurrentCount, 2);
+    EXPECT_EQ(c->achievements[2].CurrentCount, 2);
+    EXPECT_FLOAT_EQ(c->statistics[0].Count, 2.5f);
+    EXPECT_EQ(Store().GetInt("StagmireAchievement_Kill", 0), 2);
+    Store().Close();
+    std::filesystem::remove(path);
+    Store().Open(":memory:");
+}
+
+// Collecting pays the entry's gold once, only at its target, and the mark is kept per entry.
+TEST_F(ControllerTest, CollectingPaysTheRewardOnceAtTheTarget) {
+    Controller* c = CreateController();
+    c->achievements = {Entry(Achievement::Type::Mission, 2, 25), Entry(Achievement::Type::Mission, 3, 40)};
+    const int gold = c->Gold();
+    c->CountDeed(Achievement::Type::Mission);
+    EXPECT_FALSE(c->CollectAchievement(0)) << "1 of 2";
+    c->CountDeed(Achievement::Type::Mission);
+    EXPECT_TRUE(c->CollectAchievement(0));
+    EXPECT_FALSE(c->CollectAchievement(0)) << "collected already";
+    EXPECT_FALSE(c->CollectAchievement(1)) << "2 of 3";
+    EXPECT_FALSE(c->CollectAchievement(7)) << "no such entry";
+    EXPECT_EQ(c->Gold(), gold + 25);
+    EXPECT_EQ(Store().GetInt("StagmireAchievement_0_Collected", 0), 1);
+    EXPECT_EQ(Store().GetInt("StagmireAchievement_1_Collected", 0), 0);
+    c->achievements[0].IsCollected = false;  // a fresh list, as the next menu builds it
+    c->RefreshAchievements();
+    EXPECT_TRUE(c->achievements[0].IsCollected);
+    EXPECT_FALSE(c->achievements[1].IsCollected);
+}
+
+// Hand-edited counts: a negative progress or total reads as 0 and counting goes on from there.
+TEST_F(ControllerTest, DamagedStoredCountsReadAsZero) {
+    Controller* c = CreateController();
+    Store().SetInt("StagmireAchievement_Kill", -40);
+    Store().SetFloat("StagmireStatistic_Kill", -3.5f);
+    Store().SetString("StagmireStatistic_Mission", "many");
+    c->achievements = {Entry(Achievement::Type::Kill, 10, 5)};
+    c->statistics = {Statistic::Item{}, Statistic::Item{}};
+    c->statistics[1].type = Statistic::Type::Mission;
+    c->RefreshAchievements();
     EXPECT_EQ(c->achievements[0].CurrentCount, 0);
-    EXPECT_EQ(c->achievements[1].CurrentCount, 2);
-    EXPECT_FLOAT_EQ(c->statistics[0].Count, 1.5f);
+    EXPECT_FLOAT_EQ(c->statistics[0].Count, 0.0f);
+    EXPECT_FLOAT_EQ(c->statistics[1].Count, 0.0f);
+    c->CountDeed(Achievement::Type::Kill);
+    EXPECT_EQ(Store().GetInt("StagmireAchievement_Kill", 0), 1);
+    EXPECT_FLOAT_EQ(Store().GetFloat("StagmireStatistic_Kill", 0.0f), 1.0f);
 }
 
 TEST_F(ControllerTest, OperationsCanBeCalledByName) {

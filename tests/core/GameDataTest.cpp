@@ -195,6 +195,18 @@ TEST(GameFile, ValuesThatCannotPlayAreRefused) {
         {"<Health>100</Health>", "<Health>-5</Health>", "field 'Health': -5"},
         {"  </Cards>", "    <Card><Name>Doe</Name><ID>0</ID><Health>90</Health></Card>\n  </Cards>",
          "t.xml:11: Card 'Doe' field 'ID': 0 is already the ID of Card 'Deer' at line 6"},
+        {"  </Packs>",
+         "    <Pack><Name>Ads "
+         "Off</Name><ID>12</ID><Value>1</Value><Price>2</Price><PriceID>3</PriceID></Pack>\n"
+         "  </Packs>",
+         "t.xml:27: Pack 'Ads Off' field 'ID': 12 (RemoveAds) is already the type of Pack 'Remove Ads' at "
+         "line 26; the store has one tile per pack type"},
+        {"  </Packs>",
+         "    "
+         "<Pack><Name>Energy</Name><ID>9</ID><Value>5</Value><Price>2</Price><PriceID>3</PriceID></Pack>\n"
+         "  </Packs>",
+         "t.xml:27: Pack 'Energy' field 'PriceID': 3 (Ad) for an energy pack; energy packs keep no video "
+         "counter, price them in cash (0)"},
     };
     for (const Case& c : cases) {
         std::string text = valid;

@@ -161,6 +161,28 @@ INSTANTIATE_TEST_SUITE_P(GameControllerKills, GameControllerHeadCountTest,
                              return PartLabel(info.param.first) + "Then" + PartLabel(info.param.second);
                          });
 
+// Target kills count toward the achievements: every kill, the head kills, and the kills whose shot
+// was fired through the scope; an animal that is not a target counts nothing.
+TEST_F(GameControllerTest, TargetKillsCountTheirDeeds) {
+    Spawn bystander = TargetAt(30, -20);
+    bystander.target = false;
+    Start({.spawns = {TargetAt(0, -20), TargetAt(15, -20), bystander}});
+    controller->OnStartGame();
+    auto progress = [](const char* kind) {
+        return engine::KeyValueStore::Profile().GetInt(std::string("StagmireAchievement_") + kind, 0);
+    };
+    controller->shotThroughScope = true;
+    Shoot(AnimalAt(2), BodyPart::Head);
+    EXPECT_EQ(progress("Kill"), 0) << "not a target";
+    Shoot(AnimalAt(0), BodyPart::Head);
+    controller->shotThroughScope = false;
+    Shoot(AnimalAt(1), BodyPart::Leg);
+    EXPECT_EQ(progress("Kill"), 2);
+    EXPECT_EQ(progress("HeadShot"), 1);
+    EXPECT_EQ(progress("Sniper"), 1);
+    EXPECT_FLOAT_EQ(engine::KeyValueStore::Profile().GetFloat("StagmireStatistic_Kill", 0.0f), 2.0f);
+}
+
 TEST_F(GameControllerTest, BulletCameraIsGrantedForTheKillThatCompletesTheRequiredTargets) {
     Spawn extra = TargetAt(30, -20);
     extra.extra = true;

@@ -108,6 +108,41 @@ TEST_F(MissionEndTest, WinCreditsTheRewardsTwiceAndTheLabelsShowWhatWasCredited)
     EXPECT_FALSE(panel->isHome);
 }
 
+// Every results panel counts a mission; a win without a missed shot is a perfect land; a win that
+// moves the frontier (not a replay) counts a level.
+TEST_F(MissionEndTest, ResultsCountTheMissionAPerfectWinAndANewLevel) {
+    struct Case {
+        const char* name;
+        bool win;
+        int fired, hit;
+        bool replay;
+        int perfect, level;
+    };
+    const Case cases[] = {
+        {"clean win", true, 2, 2, false, 1, 1},
+        {"win with a miss", true, 3, 2, false, 0, 1},
+        {"replayed clean win", true, 1, 1, true, 1, 0},
+        {"loss without a miss", false, 1, 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::KeyValueStore::Profile().DeleteAll();
+        if (c.replay) engine::KeyValueStore::Profile().SetInt("StagmireMode_0", 3);
+        Finish(c.win, 1);
+        controller->shotsFired = c.fired;
+        controller->shotsHit = c.hit;
+        ShowResults();
+        auto progress = [](const char* kind) {
+            return engine::KeyValueStore::Profile().GetInt(std::string("StagmireAchievement_") + kind, -1);
+        };
+        EXPECT_EQ(progress("Mission"), 1);
+        EXPECT_EQ(progress("PerfectLand"), c.perfect ? 1 : -1);
+        EXPECT_EQ(progress("Level"), c.level ? 1 : -1);
+        engine::FrameLoop::Reset();
+        game = CreateController();
+    }
+}
+
 // The whole result is in the profile as soon as the panel starts, so closing the game while the
 // counters run loses nothing and pays nothing twice.
 TEST_F(MissionEndTest, WholeResultIsCreditedBeforeTheCountersRun) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,8 @@ TEST_F(MenuTourTest, TheFirstTourLeadsThroughEachControlAndFencesOffTheRest) {
     ASSERT_TRUE(tour.running());
     EXPECT_EQ(Tour::GetIndex(), 1);
     auto* list = At("Screens/LevelScreen/LevelList")->GetComponent<engine::ui::ScrollRect>();
-    for (const Case& c : cases) {
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(c.step);
         ASSERT_TRUE(WaitForStep());
         stagmire_test::RunFrames(2);  // the hit lists follow the moved blockers
@@ -207,6 +209,11 @@ TEST_F(MenuTourTest, TheFirstTourLeadsThroughEachControlAndFencesOffTheRest) {
         EXPECT_FALSE(tour.current->hint.get()->activeSelf());
         EXPECT_TRUE(list->dragEnabled) << "the list is free again after the tap";
         EXPECT_EQ(menu.currentScreen, c.after);
+        // Between two steps the screens stay fenced: the next control waits for its own step.
+        if (k + 1 < std::size(cases)) {
+            EXPECT_NE(scenes::bot::CoverOf(*At(cases[k + 1].control)), "")
+                << "the next control before its step";
+        }
     }
     EXPECT_TRUE(menu.launching()) << "Next launched the hunt";
     ASSERT_TRUE(FramesUntil([&] { return !tour.running(); }, 60));

@@ -8,6 +8,7 @@
 
 #include "core/Controller.h"
 #include "core/RunFrames.h"
+#include "menu/UICard.h"
 #include "menu/UIScreenHandler.h"
 #include "meta/DialogBox.h"
 #include "meta/StoreUI.h"
@@ -175,6 +176,35 @@ TEST_F(StoreScreenTest, UnlockEverythingSwitchesAdsOffAndUnlocksGunsAndEnvironme
         EXPECT_EQ(engine::KeyValueStore::Profile().GetInt("Environment_" + e.Name + "_Unlocked", 0), 1)
             << e.Name;
     EXPECT_EQ(Text("Page_3/Unlock Everything/PriceTag/Price"), "0/8");
+}
+
+// The pack's message promises every level: every level card of both modes opens, and the
+// dinosaur mode's lock leaves the live menu.
+TEST_F(StoreScreenTest, UnlockAllLevelsOpensEveryLevelCardOfBothModes) {
+    Menu& menu = OpenStore();
+    engine::GameObject* dinoLock = menu.DinoUnlock.get();
+    ASSERT_NE(dinoLock, nullptr);
+    ASSERT_TRUE(dinoLock->activeSelf());
+    for (int i = 0; i < 5; ++i) {
+        Buy("Page_3/Unlock All Levels");
+        Game().ActionVideo(true);
+    }
+    EXPECT_EQ(Notice(), "You have successfully Unlocked All Levels");
+    EXPECT_FALSE(dinoLock->activeSelf());
+    const std::string cards = "MenuCanvas/Screens/LevelScreen/LevelList/ViewContainer/Card_";
+    for (int mode = 0; mode < 2; ++mode) {
+        menu.OnModeClick(mode);
+        stagmire_test::RunFrames(30);
+        ASSERT_EQ(menu.currentScreen, Type::Level) << mode;
+        const int levels = static_cast<int>(Game().data.Modes[mode].Levels.size());
+        for (int i = 0; i < levels; ++i) {
+            engine::GameObject* card = engine::GameObject::FindPath(cards + std::to_string(i));
+            ASSERT_NE(card, nullptr) << i;
+            EXPECT_FALSE(card->GetComponent<HX::UI::UICard>()->locked->activeSelf()) << mode << ":" << i;
+        }
+        EXPECT_EQ(Game().SelectedLevel, levels - 1) << "a mode opens on its frontier";
+        menu.OnBackButton();
+    }
 }
 
 TEST_F(StoreScreenTest, AVideoThatEndsAfterTheMenuIsGoneStillGrants) {

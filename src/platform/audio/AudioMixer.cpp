@@ -1,7 +1,6 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +36,7 @@ struct Mixer {
     float master = 1.0f;
     bool allPaused = false;
     bool device = false;
+    SDL_AudioDeviceID deviceId = 0;
     int deviceRate = 44100;
     SDL_AudioFormat deviceFormat = AUDIO_S16SYS;
     int deviceChannels = 2;
@@ -322,24 +322,32 @@ bool AudioMixer::OpenDevice() {
         Log::Warning(std::string("audio: no sound device, playing silently (") + SDL_GetError() + ")");
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // SDL converts from 16-bit stereo at 44.1 kHz to whatever the device takes, so the callback
+    // always fills that; the game mixes everything itself.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = DeviceCallback;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
         Log::Warning(std::string("audio: the sound device did not open, playing silently (") +
-                     Mix_GetError() + ")");
+                     SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    const int channels = have.channels;
     {
         std::lock_guard lock(m.mutex);
-        m.deviceRate = rate > 0 ? rate : 44100;
-        m.deviceFormat = format;
-        m.deviceChannels = std::max(1, channels);
+        m.deviceId = id;
+        m.deviceRate = have.freq > 0 ? have.freq : 44100;
+        m.deviceFormat = have.format;
+        m.deviceChannels = std::max(1, static_cast<int>(have.channels));
         m.device = true;
     }
-    // The whole mix goes through one hook: SDL2_mixer opens and feeds the device.
-    Mix_HookMusic(DeviceCallback, nullptr);
+    SDL_PauseAudioDevice(id, 0);
     Log::Debug("audio: device open at " + std::to_string(m.deviceRate) + " Hz, " + std::to_string(channels) +
                " channels");
     return true;
@@ -348,11 +356,11 @@ bool AudioMixer::OpenDevice() {
 void AudioMixer::CloseDevice() {
     Mixer& m = Mixer::Get();
     if (!m.device) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(m.deviceId);  // waits for a callback that is running
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard lock(m.mutex);
     m.device = false;
+    m.deviceId = 0;
 }
 
 bool AudioMixer::deviceOpen() {

@@ -630,29 +630,38 @@ class GLBackend final : public Backend {
     }
 
     // Level 0 and a chain of 2x2 box-filtered levels made here: glGenerateMipmap makes a software
-    // rasterizer build blit shaders, which costs more than the filtering itself.
+    // rasterizer build blit shaders, which costs more than the filtering itself. A coverage picture
+    // goes up as one red channel that samples as white with that alpha.
     static void UploadWithMips(const Image& img) {
+        const int comps = img.coverage() ? 1 : 4;
+        const GLint internal = comps == 1 ? GL_R8 : GL_RGBA8;
+        const GLenum format = comps == 1 ? GL_RED : GL_RGBA;
+        if (comps == 1) {
+            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            for (int i = 0; i < 4; ++i)
+                glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+        }
         int w = img.width, h = img.height;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        const uint8_t* src = comps == 1 ? img.alpha.data() : img.rgba.data();
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, src);
         std::vector<uint8_t> prev, next;
-        const uint8_t* src = img.rgba.data();
         for (int level = 1; w > 1 || h > 1; ++level) {
             const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-            next.resize(static_cast<size_t>(nw) * nh * 4);
+            next.resize(static_cast<size_t>(nw) * nh * comps);
             for (int y = 0; y < nh; ++y) {
                 const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
                 for (int x = 0; x < nw; ++x) {
                     const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                    const uint8_t* p[4] = {src + (static_cast<size_t>(y0) * w + x0) * 4,
-                                           src + (static_cast<size_t>(y0) * w + x1) * 4,
-                                           src + (static_cast<size_t>(y1) * w + x0) * 4,
-                                           src + (static_cast<size_t>(y1) * w + x1) * 4};
-                    uint8_t* out = &next[(static_cast<size_t>(y) * nw + x) * 4];
-                    for (int c = 0; c < 4; ++c)
+                    const uint8_t* p[4] = {src + (static_cast<size_t>(y0) * w + x0) * comps,
+                                           src + (static_cast<size_t>(y0) * w + x1) * comps,
+                                           src + (static_cast<size_t>(y1) * w + x0) * comps,
+                                           src + (static_cast<size_t>(y1) * w + x1) * comps};
+                    uint8_t* out = &next[(static_cast<size_t>(y) * nw + x) * comps];
+                    for (int c = 0; c < comps; ++c)
                         out[c] = static_cast<uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
                 }
             }
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+            glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
             prev.swap(next);
             src = prev.data();
             w = nw;
@@ -661,8 +670,7 @@ class GLBackend final : public Backend {
     }
 
     void BindImage(const ImagePtr& img, bool linear, bool repeat) {
-        if (!img || img->width <= 0 || img->height <= 0 ||
-            img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
+        if (!img || !img->complete()) {
             glBindTexture(GL_TEXTURE_2D, white_);
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // A picture in memory: 8-bit RGBA, rows top to bottom. Procedural art (sprites, textures, glyph
-// atlases) is drawn into Images; the renderer uploads them on first use.
+// atlases) is drawn into Images; the renderer uploads them on first use. A coverage picture (glyph
+// atlases) keeps one byte a pixel: it is white, and the byte is its alpha.
 
 #include <cstdint>
 #include <memory>
@@ -15,15 +16,21 @@ struct Color32 {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4
-    uint64_t revision = 0;      // bumped by writers after a change, so that the GPU copy follows
+    std::vector<uint8_t> rgba;   // width * height * 4; empty in a coverage picture
+    std::vector<uint8_t> alpha;  // width * height in a coverage picture, else empty
+    uint64_t revision = 0;       // bumped by writers after a change, so that the GPU copy follows
 
     Image() = default;
     Image(int w, int h, Color32 fill = {0, 0, 0, 0});
+    // A white picture, transparent throughout, that keeps only alpha.
+    static Image Coverage(int w, int h);
+    bool coverage() const { return rgba.empty() && !alpha.empty(); }
+    // Whether the pixels are all there for the size (a picture read or built wrongly has not).
+    bool complete() const;
     Color32 Get(int x, int y) const;
     void Set(int x, int y, Color32 c);
-    // Alpha-blends c over the pixel (coverage in 0..1 scales c's alpha).
-    void Blend(int x, int y, Color32 c, float coverage = 1.0f);
+    // Alpha-blends c over the pixel (amount in 0..1 scales c's alpha).
+    void Blend(int x, int y, Color32 c, float amount = 1.0f);
 };
 
 using ImagePtr = std::shared_ptr<Image>;

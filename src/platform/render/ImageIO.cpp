@@ -1,6 +1,7 @@
 #include "platform/render/ImageIO.h"
 
 #include <cstring>
+#include <vector>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -8,12 +9,17 @@
 namespace engine {
 
 bool WritePng(const Image& image, const std::string& path, std::string& error) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+    if (!image.complete()) {
         error = path + ": cannot write an empty or malformed image";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    std::vector<uint8_t> expanded;
+    if (image.coverage()) {
+        expanded.resize(image.alpha.size() * 4, 255);
+        for (size_t i = 0; i < image.alpha.size(); ++i) expanded[i * 4 + 3] = image.alpha[i];
+    }
+    const uint8_t* pixels = image.coverage() ? expanded.data() : image.rgba.data();
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, pixels, image.width * 4)) {
         error = path + ": cannot write the PNG file (" + std::strerror(errno) + ")";
         return false;
     }
@@ -30,6 +36,7 @@ bool ReadPng(const std::string& path, Image& out, std::string& error) {
     out.width = w;
     out.height = h;
     out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    out.alpha.clear();
     ++out.revision;
     stbi_image_free(data);
     return true;

@@ -108,7 +108,7 @@ const Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
             rowHeight_ = 0;
         }
         if (pages_.empty() || penY_ + h + kPadding > kPageSize) {
-            pages_.push_back(std::make_shared<Image>(kPageSize, kPageSize, Color32{255, 255, 255, 0}));
+            pages_.push_back(std::make_shared<Image>(Image::Coverage(kPageSize, kPageSize)));
             penX_ = penY_ = kPadding;
             rowHeight_ = 0;
         }
@@ -117,8 +117,8 @@ const Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
         Image& page = *pages_.back();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                page.rgba[(static_cast<size_t>(penY_ + y) * kPageSize + static_cast<size_t>(penX_ + x)) * 4 +
-                          3] = bitmap[static_cast<size_t>(y * w + x)];
+                page.alpha[static_cast<size_t>(penY_ + y) * kPageSize + static_cast<size_t>(penX_ + x)] =
+                    bitmap[static_cast<size_t>(y * w + x)];
         ++page.revision;
         g.page = pages_.back();
         g.uvMin = {static_cast<float>(penX_) / kPageSize, static_cast<float>(penY_) / kPageSize};

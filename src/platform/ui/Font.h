@@ -1,7 +1,7 @@
 #pragma once
 // A TrueType font read with stb_truetype. Metrics are exact at any size (layout needs no GPU);
-// glyphs are baked on demand, at the pixel size they are shown, into atlas pages: white RGBA
-// images whose alpha is the coverage, so text is tinted by the vertex colour.
+// glyphs are baked on demand, at the pixel size they are shown, into atlas pages: coverage images
+// (white, one byte of alpha a pixel), so text is tinted by the vertex colour.
 
 #include <cstdint>
 #include <memory>

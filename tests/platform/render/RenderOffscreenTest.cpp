@@ -136,6 +136,21 @@ TEST_F(RenderOffscreen, DrawListsAreDrawnOverTheSceneInsideTheirClip) {
     EXPECT_TRUE(PixelNear(again, 92, 5, Color32{255, 0, 255, 255}));
 }
 
+// Glyph atlases keep one byte a pixel: drawn, it is white with that alpha, tinted by the vertex colour.
+TEST_F(RenderOffscreen, CoveragePictureDrawsAsTintedAlpha) {
+    MakeCamera();
+    auto tex = std::make_shared<Image>(Image::Coverage(2, 1));
+    tex->Set(0, 0, {0, 0, 0, 255});  // only the alpha is kept
+    EXPECT_EQ(tex->Get(0, 0).r, 255);
+    DrawList2D list;
+    list.SetTexture(tex, false);
+    list.AddQuad({0, 0}, {96, 64}, {0, 0}, {1, 1}, Color32{0, 255, 0, 255});
+    list.Submit();
+    const Image img = Frame();
+    EXPECT_TRUE(PixelNear(img, 10, 30, Color32{0, 255, 0, 255}));  // covered: the tint
+    EXPECT_TRUE(PixelNear(img, 80, 30, kBlue));                    // uncovered: the scene behind
+}
+
 TEST_F(RenderOffscreen, LowQualityDrawsAtReducedResolutionButFillsTheScreen) {
     MakeCamera();
     MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));

@@ -133,7 +133,7 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoAnAtlasAndDrawnAtScreenSize) {
     const ImagePtr page = list.batches[0].texture;
     ASSERT_TRUE(page);
     int covered = 0;
-    for (size_t i = 3; i < page->rgba.size(); i += 4) covered += page->rgba[i] > 128;
+    for (uint8_t a : page->alpha) covered += a > 128;
     EXPECT_GT(covered, 200);
     // The first vertex is green (the tag), the last white.
     EXPECT_EQ(list.vertices.front().color.g, 128);
