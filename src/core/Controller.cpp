@@ -273,13 +273,13 @@ std::string Controller::GetGold() const {
     return GetArrangeAmount(std::to_string(Gold()));
 }
 
-void Controller::CreditMission(const MissionCredit& credit) {
+int Controller::CreditMission(const MissionCredit& credit) {
     std::vector<std::pair<std::string, int>> writes;
     int gold = Gold();
     if (!credit.won) {
         writes.emplace_back(Key("Gold"), SaturatingAdd(gold, credit.gold));
         Store().SetInts(writes);
-        return;
+        return SelectedLevel;
     }
     // The order of the single writes this replaces: cash, energy, gold, experience; then the level
     // count and the frontier; then experience, gold and cash once more.
@@ -309,9 +309,9 @@ void Controller::CreditMission(const MissionCredit& credit) {
         selected = frontier + 1;
         movedFrontier = true;
     }
-    if (!Store().SetInts(writes)) return;
-    SelectedLevel = selected;
+    if (!Store().SetInts(writes)) return SelectedLevel;
     if (movedFrontier) CountDeed(Achievement::Type::Level);
+    return selected;
 }
 
 void Controller::SetAdCounter(PackType type, int val) {

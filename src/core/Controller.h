@@ -130,10 +130,12 @@ class Controller : public engine::Component {
 
     // Credits a finished mission in one store transaction, so a crash leaves the profile either
     // before or after it: on a win cash, gold and experience twice (each write of experience
-    // applying the rank rule), one energy, one level and the frontier rule (which also moves the
-    // selection on); on a loss the gold once. Every sum saturates. A win that moves the frontier
-    // then counts a Level deed.
-    void CreditMission(const MissionCredit& credit);
+    // applying the rank rule), one energy, one level and the frontier rule; on a loss the gold
+    // once. Every sum saturates. A win that moves the frontier then counts a Level deed.
+    // Returns the level to select next. The selection itself is left on the level being played:
+    // the rest of the mission (its end camera, the animal by the results) still shows that one,
+    // and the results panel moves the selection on.
+    int CreditMission(const MissionCredit& credit);
 
     // Videos watched toward a store pack. Energy packs and numbers outside the pack types have no
     // counter: Set does nothing and Get gives 0.

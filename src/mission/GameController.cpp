@@ -192,10 +192,10 @@ const MissionPayout& GameController::PayOut() {
     if (!game) return payout;
     payout.rankBefore = game->Rank();
     payout.level = game->SelectedLevel;
-    // Read before the credit moves the selection on to the next level.
     payout.lastLevel =
         IsGameWin && game->SelectedLevel >= static_cast<int>(game->getCurrentMode().Levels.size()) - 1;
-    game->CreditMission({.won = payout.won, .cash = payout.cash, .gold = payout.gold, .xps = payout.xps});
+    payout.nextLevel =
+        game->CreditMission({.won = payout.won, .cash = payout.cash, .gold = payout.gold, .xps = payout.xps});
     return payout;
 }
 

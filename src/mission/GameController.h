@@ -47,7 +47,8 @@ struct MissionPayout {
     int xps = 0;
     int rankBefore = 0;      // the player's rank before the credit
     bool lastLevel = false;  // a win on the last level of its mode
-    int level = 0;           // the level played (a win moves the selection on)
+    int level = 0;           // the level played
+    int nextLevel = 0;       // the level to select once the results show
 };
 
 class GameController final : public engine::Component {

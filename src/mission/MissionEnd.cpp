@@ -133,6 +133,9 @@ engine::Routine MissionEnd::Show() {
         game->CustomEvent(win ? engine::ProgressionStatus::Complete : engine::ProgressionStatus::Fail,
                           gc ? paid.level : game->SelectedLevel);
         if (win) game->DesignEvent("RankUp");
+        // The results are the first thing that looks past this level: from here the selection
+        // is the level a win leads to (Next plays it).
+        if (gc) game->SelectedLevel = paid.nextLevel;
     }
     co_await engine::WaitForSeconds(kFirstCounterDelay);
 

@@ -172,6 +172,7 @@ struct Decision {
     EndReason reason;
     std::vector<int> gained;  // cash, gold, experience, levels
     const char* goldLabel;
+    int selectedAfter;  // the level selected once the results show
 };
 void PrintTo(const Decision& d, std::ostream* os) {
     *os << (d.win ? "a win" : "a loss");
@@ -189,17 +190,21 @@ TEST_P(PaidAtDecisionTest, AKillInTheFadeAndTheResultsPayNothingMore) {
                                 game->Level() - levels};
     };
     EXPECT_EQ(gained(), c.gained);  // before any panel shows
+    // The rest of the mission (the end camera, the animal by the results) still shows the level
+    // that was played.
+    EXPECT_EQ(game->SelectedLevel, 0);
 
     controller->enemiesKilled += 1;  // an extra target falls in the fade
     EXPECT_FALSE(controller->Decide(!c.win, EndReason::Attacked));
     ShowResults();
     EXPECT_EQ(gained(), c.gained);
     EXPECT_EQ(panel->bonusReward->text, c.goldLabel);
+    EXPECT_EQ(game->SelectedLevel, c.selectedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, PaidAtDecisionTest,
-                         ::testing::Values(Decision{true, EndReason::None, {200, 10, 100, 1}, "10"},
-                                           Decision{false, EndReason::TimeUp, {0, 5, 0, 0}, "05"}),
+                         ::testing::Values(Decision{true, EndReason::None, {200, 10, 100, 1}, "10", 1},
+                                           Decision{false, EndReason::TimeUp, {0, 5, 0, 0}, "05", 0}),
                          [](const auto& info) { return std::string(info.param.win ? "Win" : "TimeUp"); });
 
 // Balances near the top of an int stop there instead of wrapping round to a negative amount.
