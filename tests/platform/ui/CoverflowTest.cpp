@@ -21,16 +21,6 @@ class CoverflowTest : public UiTest {
         });
         Frame();
     }
-    void Drag(Vec2 from, Vec2 by, int steps) {
-        Finger(SDL_FINGERDOWN, from);
-        Frame();
-        for (int i = 1; i <= steps; ++i) {
-            Finger(SDL_FINGERMOTION, from + by * (static_cast<float>(i) / static_cast<float>(steps)));
-            Frame();
-        }
-        Finger(SDL_FINGERUP, from + by);
-        Frame();
-    }
 
     Coverflow* flow = nullptr;
     std::vector<int> selections;

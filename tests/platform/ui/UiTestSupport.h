@@ -50,6 +50,17 @@ class UiTest : public ::testing::Test {
         e.tfinger.y = 1.0f - p.y / static_cast<float>(Screen::height());
         Input::HandleSdlEvent(e);
     }
+    // A finger put down at `from`, moved by `by` in `steps` frames and lifted.
+    static void Drag(Vec2 from, Vec2 by, int steps) {
+        Finger(SDL_FINGERDOWN, from);
+        Frame();
+        for (int i = 1; i <= steps; ++i) {
+            Finger(SDL_FINGERMOTION, from + by * (static_cast<float>(i) / static_cast<float>(steps)));
+            Frame();
+        }
+        Finger(SDL_FINGERUP, from + by);
+        Frame();
+    }
     static void Tap(Vec2 p) {
         Finger(SDL_FINGERDOWN, p);
         Finger(SDL_FINGERUP, p);
