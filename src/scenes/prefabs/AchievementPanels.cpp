@@ -122,7 +122,6 @@ void FillAchievementLists(HX::Controller& game) {
         item.type = static_cast<HX::Statistic::Type>(e.type);
         game.statistics.push_back(std::move(item));
     }
-    game.RefreshAchievements();
 }
 
 AchievementPanels MakeAchievementPanels(ui::RectTransform& parent) {

@@ -30,8 +30,8 @@ struct AchievementPanels {
     engine::GameObject* statistics = nullptr;
 };
 
-// Fills `game`'s achievement and statistic entries from the menu content, with their pictures
-// and the counts stored in the profile.
+// Fills `game`'s achievement and statistic entries from the menu content, with their pictures.
+// The stored counts are read by each panel as it makes its tiles (GameAchievement::Create).
 void FillAchievementLists(HX::Controller& game);
 
 // Builds both panels, hidden, into `parent` (a rect that covers the screen).
