@@ -25,4 +25,6 @@ BENCHMARK(BM_BareWindow)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRea
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchwindow::RunAndCloseWindow(argc, argv);
+}

@@ -22,20 +22,45 @@
 
 namespace benchwindow {
 
+inline std::unique_ptr<engine::Window>& WindowSlot() {
+    static std::unique_ptr<engine::Window> window;
+    return window;
+}
+
+// The GL side goes down while the renderer's own lists and the scenes still exist, not among the
+// static destructors at exit.
+inline void CloseWindow() {
+    std::unique_ptr<engine::Window>& window = WindowSlot();
+    if (!window) return;
+    engine::FrameLoop::Reset();
+    engine::Renderer::Shutdown();
+    window.reset();
+}
+
 inline engine::Window* TheWindow() {
-    static std::unique_ptr<engine::Window> window = [] {
-        engine::WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.resizable = false;
-        o.vsync = false;
-        std::string error;
-        auto w = engine::Window::Open(o, error);
-        if (w && !engine::Renderer::InitGL(w->drawableWidth(), w->drawableHeight(), error)) w.reset();
-        if (!w) std::fprintf(stderr, "no GL window: %s\n", error.c_str());
-        return w;
-    }();
+    std::unique_ptr<engine::Window>& window = WindowSlot();
+    if (window) return window.get();
+    engine::WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.resizable = false;
+    o.vsync = false;
+    std::string error;
+    window = engine::Window::Open(o, error);
+    if (window && !engine::Renderer::InitGL(window->drawableWidth(), window->drawableHeight(), error))
+        window.reset();
+    if (!window) std::fprintf(stderr, "no GL window: %s\n", error.c_str());
     return window.get();
+}
+
+// The main of a benchmark that draws: runs the benchmarks, then closes the window.
+inline int RunAndCloseWindow(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CloseWindow();
+    return 0;
 }
 
 // CPU seconds of every thread of the process, the rasterizer's included.

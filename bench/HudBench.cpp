@@ -125,4 +125,6 @@ BENCHMARK(BM_HuntFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchwindow::RunAndCloseWindow(argc, argv);
+}

@@ -92,4 +92,6 @@ BENCHMARK(BM_MenuBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MenuScreenSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchwindow::RunAndCloseWindow(argc, argv);
+}

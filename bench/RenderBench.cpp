@@ -79,4 +79,6 @@ BENCHMARK(BM_MapFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchwindow::RunAndCloseWindow(argc, argv);
+}

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchWindow.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,26 +56,7 @@ void BM_SixRiflePictures(benchmark::State& state) {
 }
 BENCHMARK(BM_SixRiflePictures)->Unit(benchmark::kMillisecond);
 
-std::unique_ptr<engine::Window>& WindowSlot() {
-    static std::unique_ptr<engine::Window> window;
-    return window;
-}
-
-engine::Window* TheWindow() {
-    std::unique_ptr<engine::Window>& window = WindowSlot();
-    if (window) return window.get();
-    engine::WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.resizable = false;
-    o.vsync = false;
-    std::string error;
-    window = engine::Window::Open(o, error);
-    if (window && !engine::Renderer::InitGL(window->drawableWidth(), window->drawableHeight(), error))
-        window.reset();
-    if (!window) std::fprintf(stderr, "no GL window: %s\n", error.c_str());
-    return window.get();
-}
+using benchwindow::TheWindow;
 
 void BM_WeaponScreenFrame(benchmark::State& state) {
     const bool showcase = state.range(0) != 0;
@@ -122,15 +105,5 @@ BENCHMARK(BM_WeaponScreenFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The GL side goes down while the renderer's own lists still exist, not at exit.
-    engine::FrameLoop::Reset();
-    if (WindowSlot()) {
-        engine::Renderer::Shutdown();
-        WindowSlot().reset();
-    }
-    return 0;
+    return benchwindow::RunAndCloseWindow(argc, argv);
 }
