@@ -11,7 +11,11 @@ runs=${3:--1}
 shift 3 2>/dev/null || shift $#
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus="$build/corpus"
-mkdir -p "$corpus"/{gamefile,levels,map,animator,navcache,profile,datetime} "$build/findings"
+# The targets' scratch files (the profile target's store) stay in the build folder.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
+mkdir -p "$TMPDIR" "$corpus"/{gamefile,levels,map,animator,navcache,profile,datetime} "$build/findings"
 
 # Seeds: the shipped content, and what content/ does not hold.
 cp "$root/content/GameFile.xml" "$corpus/gamefile/"
