@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
     // executables the tests start included.
     std::error_code ec;
     std::filesystem::create_directories(STAGMIRE_TEST_TMP_DIR, ec);
-    if (!ec) setenv("TMPDIR", STAGMIRE_TEST_TMP_DIR, 1);
+    if (!ec) {
+        setenv("TMPDIR", STAGMIRE_TEST_TMP_DIR, 1);
+    }
     // What the executable registers at start-up, for the tests of the game above the engine.
 #if defined(STAGMIRE_TEST_SCENES)
     scenes::RegisterGameContent();
