@@ -3,8 +3,8 @@
 // their revision moves on; programs are compiled per shader variant on first use.
 //
 // A frame: every camera pass draws into the scene target (the window itself, or an offscreen
-// target when the quality scales the resolution down or motion blur needs the previous frame),
-// then the target is scaled onto the window and the 2-D lists are drawn over it at full size.
+// target when the quality scales the resolution down), motion blur lays the previous result over
+// it, then the target is scaled onto the window and the 2-D lists are drawn over it at full size.
 
 #include <epoxy/gl.h>
 
@@ -214,8 +214,7 @@ class GLBackend final : public Backend {
         for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
         for (auto& [k, i] : instances_) FreeInstances(i);
         FreeTarget(scene_);
-        FreeTarget(history_[0]);
-        FreeTarget(history_[1]);
+        FreeTarget(history_);
         GLuint tex[3] = {white_, black_, bump_};
         glDeleteTextures(3, tex);
         GLuint vaos[4] = {emptyVao_, streamVao_, uiVao_, skyVao_};
@@ -291,7 +290,7 @@ class GLBackend final : public Backend {
             }
         if (!blur) historyValid_ = false;
         const float scale = std::clamp(f.resolutionScale, 0.1f, 1.0f);
-        const bool offscreen = blur || scale < 0.999f;
+        const bool offscreen = scale < 0.999f;
         int tw = width_, th = height_;
         if (offscreen) {
             tw = std::max(1, static_cast<int>(width_ * scale + 0.5f));
@@ -315,40 +314,31 @@ class GLBackend final : public Backend {
             if (pass.interfaceOrder == Camera::kBeforeInterface) DrawPass(pass, tw, th);
         glDisable(GL_SCISSOR_TEST);
 
-        // Motion blur mixes this frame with the previous result.
-        GLuint presentFbo = offscreen ? scene_.fbo : 0;
+        // Motion blur: the kept picture of the frames before is laid over this frame in place, with
+        // the blur amount as its alpha, and the result is kept for the next frame. One history
+        // picture and no second copy of the scene; it goes as soon as no camera blurs.
+        const GLuint sceneFbo = offscreen ? scene_.fbo : 0;
         if (blur) {
-            const int cur = historyIndex_;
-            EnsureTarget(history_[0], tw, th, false);
-            EnsureTarget(history_[1], tw, th, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, history_[cur].fbo);
+            EnsureTarget(history_, tw, th, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
             glViewport(0, 0, tw, th);
-            SetState(BlendMode::Opaque, CullMode::Off, DepthTest::Always, false, true, StencilMode::None);
-            Program* prog = Get(*Shader::Find("Hidden/MotionBlur"), 0);
-            if (prog && prog->id) {
-                UseProgram(prog);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, scene_.color);
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, history_[1 - cur].color);
-                glUniform1i(prog->Loc("u_Source"), 0);
-                glUniform1i(prog->Loc("u_History"), 1);
-                glUniform1f(prog->Loc("u_Amount"), historyValid_ ? blurAmount : 0.0f);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++stats.drawCalls;
-                glActiveTexture(GL_TEXTURE0);
-            }
-            presentFbo = history_[cur].fbo;
-            historyIndex_ = 1 - cur;
+            if (historyValid_ && blurAmount > 0.0f) DrawScreenPicture(history_.color, tw, th, blurAmount);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, history_.fbo);
+            glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             historyValid_ = true;
+        } else {
+            FreeTarget(history_);
         }
         if (offscreen) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, tw, th, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            FreeTarget(scene_);
         }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats.offscreenTargets = (scene_.fbo ? 1 : 0) + (history_.fbo ? 1 : 0);
         glViewport(0, 0, width_, height_);
         Draw2DWithViews(f, stats);
 
@@ -1094,6 +1084,30 @@ class GLBackend final : public Backend {
         Draw2D(stats, from, lists.size());
     }
 
+    // A picture laid over the whole of the bound w x h target with `alpha`, drawn with the 2-D
+    // program (always built) rather than a program of its own. GL pictures run bottom to top.
+    void DrawScreenPicture(GLuint texture, int w, int h, float alpha) {
+        Program* p = Get(*Shader::Find("Hidden/UI"), 0);
+        if (!p) return;
+        SetState(BlendMode::Alpha, CullMode::Off, DepthTest::Always, false, true, StencilMode::None);
+        UseProgram(p);
+        glUniform2f(p->Loc("u_ScreenSize"), static_cast<float>(w), static_cast<float>(h));
+        glUniform1i(p->Loc("u_Texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        const uint8_t a = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+        const Vtx2D quad[4] = {{{0, 0}, {0, 1}, {255, 255, 255, a}},
+                               {{fw, 0}, {1, 1}, {255, 255, 255, a}},
+                               {{fw, fh}, {1, 0}, {255, 255, 255, a}},
+                               {{0, fh}, {0, 0}, {255, 255, 255, a}}};
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        ++stats_->drawCalls;
+    }
+
     void Draw2D(RenderStats& stats, size_t from, size_t to) {
         const auto& lists = RenderQueue2D::Pending();
         if (from >= to || to > lists.size()) return;
@@ -1167,8 +1181,7 @@ class GLBackend final : public Backend {
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;
     GLsizei skyIndexCount_ = 0;
-    Target scene_, history_[2];
-    int historyIndex_ = 0;
+    Target scene_, history_;
     bool historyValid_ = false;
 
     BlendMode blend_ = BlendMode::Opaque;

@@ -31,6 +31,7 @@ struct RenderStats {
     int instances = 0;         // instanced copies drawn
     int particles = 0;         // particles drawn
     int lists2D = 0;           // 2-D draw lists drawn
+    int offscreenTargets = 0;  // offscreen pictures held after the frame (reduced scale, motion blur)
 };
 
 struct CameraFrameRecord {

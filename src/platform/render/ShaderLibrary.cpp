@@ -422,19 +422,6 @@ void main() {
 }
 )";
 
-const char* kMotionBlurFragment = R"(
-in vec2 v_UV;
-in vec2 v_Ndc;
-uniform sampler2D u_Source;
-uniform sampler2D u_History;
-uniform float u_Amount;
-void main() {
-    vec3 now = texture(u_Source, v_UV).rgb;
-    vec3 before = texture(u_History, v_UV).rgb;
-    o_Color = vec4(mix(now, before, u_Amount), 1.0);
-}
-)";
-
 const char* kTintFragment = R"(
 in vec2 v_UV;
 in vec2 v_Ndc;
@@ -620,7 +607,6 @@ void AddBuiltIns(Registry& r) {
     };
     const BlendMode opaque = BlendMode::Opaque;
     screenPass("Hidden/Blit", kFullscreenVertex, kBlitFragment, opaque, Prelude::Fullscreen);
-    screenPass("Hidden/MotionBlur", kFullscreenVertex, kMotionBlurFragment, opaque, Prelude::Fullscreen);
     screenPass("Hidden/Tint", kFullscreenVertex, kTintFragment, BlendMode::Alpha, Prelude::Fullscreen);
     screenPass("Hidden/UI", kUiVertex, kUiFragment, BlendMode::Alpha, Prelude::Ui);
 }

@@ -164,19 +164,41 @@ TEST_F(RenderOffscreen, LowQualityDrawsAtReducedResolutionButFillsTheScreen) {
     EXPECT_TRUE(PixelNear(img, kWidth - 2, kHeight - 2, kBlue));
 }
 
+// Straight in the window, and in the reduced-scale picture (which stays while the blur goes).
 TEST_F(RenderOffscreen, MotionBlurKeepsPartOfThePreviousFrameUntilSwitchedOff) {
-    Camera* cam = MakeCamera();
-    auto* blur = cam->gameObject()->AddComponent<MotionBlur>();
-    blur->blurAmount = 0.5f;
-    MeshRenderer* box = MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
-    Frame();
-    box->gameObject()->SetActive(false);
-    Image img = Frame();
-    // Half of the red frame is still there.
-    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, Color32{128, 0, 128, 255}, 10));
-    blur->SetEnabled(false);
-    img = Frame();
-    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kBlue));
+    struct Case {
+        int quality;
+        int blurTargets, afterTargets;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 2, 1}}) {
+        SCOPED_TRACE("quality " + std::to_string(c.quality));
+        QualitySettings::SetQualityLevel(c.quality);
+        Renderer::scaleResolutionOnSoftware = c.quality > 0;
+        Camera* cam = MakeCamera();
+        auto* blur = cam->gameObject()->AddComponent<MotionBlur>();
+        blur->blurAmount = 0.5f;
+        MeshRenderer* box = MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+        Frame();
+        box->gameObject()->SetActive(false);
+        Image img = Frame();
+        // Half of the red frame is still there, and half of that a frame later.
+        EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, Color32{128, 0, 128, 255}, 10));
+        EXPECT_EQ(Renderer::lastFrameStats().offscreenTargets, c.blurTargets);
+        img = Frame();
+        EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, Color32{64, 0, 191, 255}, 10));
+        EXPECT_TRUE(PixelNear(img, 2, 2, kBlue));
+        blur->SetEnabled(false);
+        img = Frame();
+        EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kBlue));
+        EXPECT_EQ(Renderer::lastFrameStats().offscreenTargets, c.afterTargets);  // the kept picture goes
+        // Switched on again it starts from this frame, not from the picture kept before.
+        blur->SetEnabled(true);
+        box->gameObject()->SetActive(true);
+        img = Frame();
+        EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
+        Renderer::scaleResolutionOnSoftware = false;
+        ResetWorld();
+    }
 }
 
 TEST_F(RenderOffscreen, SkinnedVerticesFollowTheirBone) {
