@@ -1,6 +1,7 @@
 #include "platform/res/FileRead.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,43 @@ bool ReadFileText(const std::string& path, std::string& out, std::string* error)
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
     return ReadAll(path, out, error);
+}
+
+MappedFile::~MappedFile() {
+    Close();
+}
+
+void MappedFile::Close() {
+    if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
+bool MappedFile::Open(const std::string& path, std::string* error) {
+    Close();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(std::string("cannot be opened: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        ::close(fd);
+        return fail(why);
+    }
+    if (info.st_size == 0) {
+        ::close(fd);
+        return fail("is empty");
+    }
+    void* p = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    const int mapErrno = errno;
+    ::close(fd);  // the mapping stays valid without the descriptor
+    if (p == MAP_FAILED) return fail(std::string("cannot be mapped: ") + std::strerror(mapErrno));
+    data_ = static_cast<const uint8_t*>(p);
+    size_ = static_cast<size_t>(info.st_size);
+    return true;
 }
 
 }  // namespace engine

@@ -20,6 +20,26 @@ struct Font::Impl {
 namespace {
 constexpr int kPageSize = 1024;
 constexpr int kPadding = 1;
+
+uint32_t Be(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Whether the table directory of a single-font file lies within its `size` bytes, and every table
+// it lists too: stb_truetype reads where the directory points without checking.
+bool TablesInside(const uint8_t* data, size_t size) {
+    if (size < 12) return false;
+    const size_t tables = Be(data + 4, 2);
+    if (12 + tables * 16 > size) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const uint8_t* entry = data + 12 + i * 16;
+        const uint64_t offset = Be(entry + 8, 4), length = Be(entry + 12, 4);
+        if (offset + length > size) return false;
+    }
+    return true;
+}
 }  // namespace
 
 Font::~Font() = default;
@@ -47,13 +67,16 @@ std::shared_ptr<Font> Font::Default(FontStyle style) {
 bool Font::Init(const std::string& path) {
     path_ = path;
     std::string why;
-    if (!ReadFileBytes(path, data_, &why)) {
+    // Mapped, not read: glyphs are baked from the outlines of the characters shown, a small part
+    // of the file.
+    if (!data_.Open(path, &why)) {
         Log::Error("Font: " + why);
         return false;
     }
     impl_ = std::make_unique<Impl>();
-    const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) {
+    const int offset =
+        TablesInside(data_.data(), data_.size()) ? stbtt_GetFontOffsetForIndex(data_.data(), 0) : -1;
+    if (offset != 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) {
         Log::Error("Font '" + path + "': not a TrueType font");
         return false;
     }

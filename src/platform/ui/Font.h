@@ -11,6 +11,7 @@
 
 #include "platform/math/MathTypes.h"
 #include "platform/render/Image.h"
+#include "platform/res/FileRead.h"
 
 namespace engine::ui {
 
@@ -57,7 +58,7 @@ class Font {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
-    std::vector<uint8_t> data_;
+    MappedFile data_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<ImagePtr> pages_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // shelf packing in the last page

@@ -138,6 +138,22 @@ TEST_F(ResourcesTest, FileReadingReportsFoldersAndMissingFilesAndReadsProcFiles)
     std::string text;
     ASSERT_TRUE(ReadFileText((content_ / "big.bin").string(), text));
     EXPECT_EQ(text, big);
+
+    // Mapped the same file reads the same; what has no bytes to map is an error naming it.
+    MappedFile mapped;
+    ASSERT_TRUE(mapped.Open((content_ / "big.bin").string()));
+    ASSERT_EQ(mapped.size(), big.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.data()), mapped.size()), big);
+    Write(content_ / "empty.bin", "");
+    for (const auto& [path, problem] : {std::pair{content_ / "folder", "is a folder"},
+                                        std::pair{content_ / "nothing.xml", "cannot be opened"},
+                                        std::pair{content_ / "empty.bin", "is empty"}}) {
+        std::string error;
+        EXPECT_FALSE(mapped.Open(path.string(), &error)) << path;
+        EXPECT_TRUE(mapped.empty());
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(problem), std::string::npos) << error;
+    }
 }
 
 TEST_F(ResourcesTest, GeneratedAssetsAreCachedByNameAndType) {

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "UiTestSupport.h"
 #include "platform/ui/RichText.h"
 
@@ -140,6 +143,41 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoAnAtlasAndDrawnAtScreenSize) {
     EXPECT_EQ(list.vertices.front().color.r, 0);
     EXPECT_EQ(list.vertices.back().color.r, 255);
     (void)t;
+}
+
+// A font file is mapped, not read; what is not a whole font is refused before anything reads
+// where its table directory points.
+TEST(FontFile, LoadsAFontAndRefusesWhatIsNotOne) {
+    ASSERT_TRUE(Font::Default());
+    const std::string real = Font::Default()->path();
+    std::ifstream in(real, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    const std::string dir = ::testing::TempDir();
+    auto write = [&](const std::string& name, const std::string& data) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << data;
+        return dir + "/" + name;
+    };
+    struct Case {
+        std::string path;
+        bool loads;
+    };
+    const Case cases[] = {
+        {real, true},
+        {write("cut.ttf", bytes.substr(0, 4096)), false},  // the tables lie past its end
+        {write("text.ttf", "not a font at all, only words"), false},
+        {write("empty.ttf", ""), false},
+        {dir + "/missing.ttf", false},
+        {dir, false},
+    };
+    for (const Case& c : cases) {
+        const FontPtr f = Font::Load(c.path);
+        EXPECT_EQ(f != nullptr, c.loads) << c.path;
+        if (f) {
+            EXPECT_GT(f->Advance('W', 20), 0.0f);
+        }
+    }
+    for (const char* name : {"cut.ttf", "text.ttf", "empty.ttf"}) std::filesystem::remove(dir + "/" + name);
 }
 
 }  // namespace
