@@ -10,19 +10,34 @@ class CanvasTest : public UiTest {};
 TEST_F(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     struct Case {
         int w, h;
-        float match, scale;
+        float match;
+        bool expand;
+        float scale;
     };
     const Case cases[] = {
-        {1920, 1080, 0.5f, 1.0f}, {960, 540, 0.5f, 0.5f},         {1280, 1080, 0.0f, 1280.0f / 1920.0f},
-        {1280, 1080, 1.0f, 1.0f}, {3840, 1080, 0.5f, 1.4142135f},  // log blend of 2 and 1
+        {1920, 1080, 0.5f, false, 1.0f},
+        {960, 540, 0.5f, false, 0.5f},
+        {1280, 1080, 0.0f, false, 1280.0f / 1920.0f},
+        {1280, 1080, 1.0f, false, 1.0f},
+        {3840, 1080, 0.5f, false, 1.4142135f},  // log blend of 2 and 1
+        // Expanding: the whole 1920x1080 fits, on 4:3 by its width and on 19.5:9 by its height.
+        {960, 540, 1.0f, true, 0.5f},
+        {1024, 768, 1.0f, true, 1024.0f / 1920.0f},
+        {2340, 1080, 0.0f, true, 1.0f},
     };
     for (const Case& c : cases) {
         Screen::SetSize(c.w, c.h);
         canvas->matchWidthOrHeight = c.match;
+        canvas->expand = c.expand;
         Canvas::ForceUpdateCanvases();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
         EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), static_cast<float>(c.w), 1e-3f);
+        if (c.expand) {
+            EXPECT_GE(canvas->size().x, 1920.0f - 1e-2f) << c.w << "x" << c.h;
+            EXPECT_GE(canvas->size().y, 1080.0f - 1e-2f) << c.w << "x" << c.h;
+        }
     }
+    canvas->expand = false;
     // A button in the top right corner stays there, scaled.
     Screen::SetSize(960, 540);
     canvas->matchWidthOrHeight = 0.5f;
