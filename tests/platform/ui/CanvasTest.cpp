@@ -152,5 +152,32 @@ TEST_F(CanvasTest, SlicedImagesKeepTheirCornersAtAnySize) {
     EXPECT_FLOAT_EQ(Area(list), 400.0f * 200.0f);
 }
 
+// A gauge on a rounded bar: its ends stay the sprite's own width at every fill, and the fill is cut
+// square at its amount.
+TEST_F(CanvasTest, FilledBarsKeepTheirSpritesEnds) {
+    auto tex = std::make_shared<engine::Image>(64, 32, Color32{255, 255, 255, 255});
+    auto sprite = Sprite::Create(tex, "bar", Vec4(16, 8, 16, 8));
+    Image* gauge = CreateImage("Gauge", root, sprite, Color::White(), {.size = {400, 40}});
+    gauge->type = Image::Type::Filled;
+    gauge->fillMethod = Image::FillMethod::Horizontal;
+    Frame();
+    for (const float amount : {1.0f, 0.5f, 0.02f}) {
+        gauge->fillAmount = amount;
+        DrawList2D list;
+        canvas->BuildDrawList(list);
+        ASSERT_FALSE(list.vertices.empty()) << amount;
+        EXPECT_NEAR(Area(list), 400.0f * 40.0f * amount, 1.0f) << amount;
+        float right = -1e9f;
+        for (const Vertex2D& v : list.vertices) right = std::max(right, v.pos.x);
+        EXPECT_NEAR(right, 960 - 200 + 400 * amount, 1e-3f) << amount;
+        // The first quad is the lower left end: 16 units wide (less when the fill stops inside
+        // it), its texture the sprite's first quarter across.
+        const Vertex2D* q = &list.vertices[0];
+        const float width = std::min(16.0f, 400.0f * amount);
+        EXPECT_FLOAT_EQ(q[1].pos.x - q[0].pos.x, width) << amount;
+        EXPECT_NEAR(q[1].uv.x - q[0].uv.x, 0.25f * width / 16.0f, 1e-5f) << amount;
+    }
+}
+
 }  // namespace
 }  // namespace uitest
