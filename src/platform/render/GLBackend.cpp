@@ -619,9 +619,10 @@ class GLBackend final : public Backend {
         return t;
     }
 
-    // Level 0 and a chain of 2x2 box-filtered levels made here: glGenerateMipmap makes a software
-    // rasterizer build blit shaders, which costs more than the filtering itself. A coverage picture
-    // goes up as one red channel that samples as white with that alpha.
+    // Level 0 and (unless the picture is only drawn at its own size) a chain of 2x2 box-filtered
+    // levels made here: glGenerateMipmap makes a software rasterizer build blit shaders, which
+    // costs more than the filtering itself. A coverage picture goes up as one red channel that
+    // samples as white with that alpha.
     static void UploadWithMips(const Image& img) {
         const int comps = img.coverage() ? 1 : 4;
         const GLint internal = comps == 1 ? GL_R8 : GL_RGBA8;
@@ -634,6 +635,8 @@ class GLBackend final : public Backend {
         int w = img.width, h = img.height;
         const uint8_t* src = comps == 1 ? img.alpha.data() : img.rgba.data();
         glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, src);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, img.mipmaps ? 1000 : 0);
+        if (!img.mipmaps) return;
         std::vector<uint8_t> prev, next;
         for (int level = 1; w > 1 || h > 1; ++level) {
             const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
@@ -683,7 +686,9 @@ class GLBackend final : public Backend {
         if (t.filter != filter) {
             // Bilinear from the nearest mip level: trilinear doubles the texel reads per pixel.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                            linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+                            !linear        ? GL_NEAREST
+                            : img->mipmaps ? GL_LINEAR_MIPMAP_NEAREST
+                                           : GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             t.filter = filter;
         }

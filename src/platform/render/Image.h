@@ -19,6 +19,9 @@ struct Image {
     std::vector<uint8_t> rgba;   // width * height * 4; empty in a coverage picture
     std::vector<uint8_t> alpha;  // width * height in a coverage picture, else empty
     uint64_t revision = 0;       // bumped by writers after a change, so that the GPU copy follows
+    // Smaller copies for drawing it reduced; off for a picture only ever drawn at its own size
+    // (glyph pages), which then takes a quarter less memory on the GPU.
+    bool mipmaps = true;
 
     Image() = default;
     Image(int w, int h, Color32 fill = {0, 0, 0, 0});

@@ -18,7 +18,10 @@ struct Font::Impl {
 };
 
 namespace {
-constexpr int kPageSize = 1024;
+// Pages are strips: the text of the game's screens fills a fifth of a 1024 x 1024 page. A glyph
+// taller than a strip gets a page of its own height.
+constexpr int kPageWidth = 1024;
+constexpr int kPageHeight = 256;
 constexpr int kPadding = 1;
 
 uint32_t Be(const uint8_t* p, int bytes) {
@@ -124,14 +127,18 @@ const Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0 && w + 2 * kPadding <= kPageSize && h + 2 * kPadding <= kPageSize) {
-        if (pages_.empty() || penX_ + w + kPadding > kPageSize) {
+    if (w > 0 && h > 0 && w + 2 * kPadding <= kPageWidth) {
+        if (pages_.empty() || penX_ + w + kPadding > kPageWidth) {
             penX_ = kPadding;
             penY_ += rowHeight_ + kPadding;
             rowHeight_ = 0;
         }
-        if (pages_.empty() || penY_ + h + kPadding > kPageSize) {
-            pages_.push_back(std::make_shared<Image>(Image::Coverage(kPageSize, kPageSize)));
+        if (pages_.empty() || penY_ + h + kPadding > pages_.back()->height) {
+            int height = kPageHeight;
+            while (height < h + 2 * kPadding) height *= 2;
+            auto page = std::make_shared<Image>(Image::Coverage(kPageWidth, height));
+            page->mipmaps = false;  // glyphs are drawn at the size they were baked at
+            pages_.push_back(std::move(page));
             penX_ = penY_ = kPadding;
             rowHeight_ = 0;
         }
@@ -140,12 +147,13 @@ const Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
         Image& page = *pages_.back();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                page.alpha[static_cast<size_t>(penY_ + y) * kPageSize + static_cast<size_t>(penX_ + x)] =
+                page.alpha[static_cast<size_t>(penY_ + y) * kPageWidth + static_cast<size_t>(penX_ + x)] =
                     bitmap[static_cast<size_t>(y * w + x)];
         ++page.revision;
         g.page = pages_.back();
-        g.uvMin = {static_cast<float>(penX_) / kPageSize, static_cast<float>(penY_) / kPageSize};
-        g.uvMax = {static_cast<float>(penX_ + w) / kPageSize, static_cast<float>(penY_ + h) / kPageSize};
+        const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+        g.uvMin = {static_cast<float>(penX_) / pw, static_cast<float>(penY_) / ph};
+        g.uvMax = {static_cast<float>(penX_ + w) / pw, static_cast<float>(penY_ + h) / ph};
         // stb boxes are +y down from the baseline.
         g.x0 = static_cast<float>(x0);
         g.x1 = static_cast<float>(x1);

@@ -180,5 +180,36 @@ TEST(FontFile, LoadsAFontAndRefusesWhatIsNotOne) {
     for (const char* name : {"cut.ttf", "text.ttf", "empty.ttf"}) std::filesystem::remove(dir + "/" + name);
 }
 
+// Glyph pages are strips drawn at their own size (no smaller levels); a glyph taller than a strip
+// gets a page of its own height rather than being dropped.
+TEST(FontFile, GlyphPagesAreStripsAndATallGlyphGetsATallerPage) {
+    ASSERT_TRUE(Font::Default());
+    const FontPtr font = Font::Load(Font::Default()->path());
+    ASSERT_TRUE(font);
+    auto covered = [](const Glyph& g) {
+        const engine::Image& page = *g.page;
+        int n = 0;
+        for (int y = static_cast<int>(g.uvMin.y * page.height); y < static_cast<int>(g.uvMax.y * page.height);
+             ++y)
+            for (int x = static_cast<int>(g.uvMin.x * page.width);
+                 x < static_cast<int>(g.uvMax.x * page.width); ++x)
+                n += page.alpha[static_cast<size_t>(y) * page.width + x] > 128;
+        return n;
+    };
+    const Glyph small = font->GetGlyph('A', 24);
+    ASSERT_EQ(font->pages().size(), 1u);
+    EXPECT_EQ(font->pages()[0]->width, 1024);
+    EXPECT_EQ(font->pages()[0]->height, 256);
+    EXPECT_FALSE(font->pages()[0]->mipmaps);
+    EXPECT_GT(covered(small), 50);
+    const Glyph tall = font->GetGlyph('|', 256);  // ascender to descender: taller than a strip
+    ASSERT_TRUE(tall.page);
+    EXPECT_GT(tall.y1 - tall.y0, 256.0f);
+    EXPECT_GT(tall.page->height, 256);
+    EXPECT_GT(covered(tall), 5000);
+    EXPECT_LE(tall.uvMax.y, 1.0f);
+    EXPECT_GT(covered(font->GetGlyph('A', 24)), 50);  // the small one stays where it was
+}
+
 }  // namespace
 }  // namespace uitest
