@@ -69,6 +69,35 @@ bool HasAdCounter(PackType type) {
 
 }  // namespace
 
+// Where achievements and statistics are stored.
+namespace {
+
+std::string AchievementKey(Achievement::Type type) {
+    return std::string(Controller::game) + "Achievement_" + Achievement::KindName(type);
+}
+std::string StatisticKey(Statistic::Type type) {
+    return std::string(Controller::game) + "Statistic_" +
+           Achievement::KindName(static_cast<Achievement::Type>(type));
+}
+std::string CollectedKey(size_t n) {
+    return std::string(Controller::game) + "Achievement_" + std::to_string(n) + "_Collected";
+}
+
+int StoredProgress(Achievement::Type type) {
+    return Store().GetIntIn(AchievementKey(type), 0, 0, INT_MAX);
+}
+
+// A total below zero or not a number (a hand-edited profile) reads as 0, logged once.
+float StoredTotal(Statistic::Type type) {
+    const std::string key = StatisticKey(type);
+    const float total = Store().GetFloat(key, 0.0f);
+    if (std::isfinite(total) && total >= 0.0f) return total;
+    Store().ReportRepair(key, engine::text::ShortestDecimal(total), 0);
+    return 0.0f;
+}
+
+}  // namespace
+
 // ---- Lifecycle ----
 
 void Controller::Awake() {
@@ -309,8 +338,16 @@ int Controller::CreditMission(const MissionCredit& credit) {
         selected = frontier + 1;
         movedFrontier = true;
     }
+    // A new level opened counts toward its achievement in the same write, so a crash cannot keep
+    // the level and lose the count.
+    const int levelDeeds = movedFrontier ? SaturatingAdd(StoredProgress(Achievement::Type::Level), 1) : 0;
+    if (movedFrontier) writes.emplace_back(AchievementKey(Achievement::Type::Level), levelDeeds);
     if (!Store().SetInts(writes)) return SelectedLevel;
-    if (movedFrontier) CountDeed(Achievement::Type::Level);
+    if (movedFrontier) {
+        for (Achievement::Item& item : achievements)
+            if (item.type == Achievement::Type::Level) item.CurrentCount = levelDeeds;
+        UpdateStatistic(Statistic::Type::Level, 1.0f);
+    }
     return selected;
 }
 
@@ -435,34 +472,6 @@ std::string Controller::GetArrangeAmount(const std::string& amount) {
 }
 
 // ---- Achievements and statistics ----
-
-namespace {
-
-std::string AchievementKey(Achievement::Type type) {
-    return std::string(Controller::game) + "Achievement_" + Achievement::KindName(type);
-}
-std::string StatisticKey(Statistic::Type type) {
-    return std::string(Controller::game) + "Statistic_" +
-           Achievement::KindName(static_cast<Achievement::Type>(type));
-}
-std::string CollectedKey(size_t n) {
-    return std::string(Controller::game) + "Achievement_" + std::to_string(n) + "_Collected";
-}
-
-int StoredProgress(Achievement::Type type) {
-    return Store().GetIntIn(AchievementKey(type), 0, 0, INT_MAX);
-}
-
-// A total below zero or not a number (a hand-edited profile) reads as 0, logged once.
-float StoredTotal(Statistic::Type type) {
-    const std::string key = StatisticKey(type);
-    const float total = Store().GetFloat(key, 0.0f);
-    if (std::isfinite(total) && total >= 0.0f) return total;
-    Store().ReportRepair(key, engine::text::ShortestDecimal(total), 0);
-    return 0.0f;
-}
-
-}  // namespace
 
 void Controller::UpdateAchievement(Achievement::Type type, int count) {
     const int progress = SaturatingAdd(StoredProgress(type), count);

@@ -808,6 +808,7 @@ void BuildMenu(engine::SceneBuild&) {
     cameraObject->AddComponent<MenuCamera>();
 
     ui::Canvas* canvas = ui::CreateCanvas("MenuCanvas", 10);
+    canvas->expand = true;  // the screens' fixed layouts show whole on 4:3 and on 19.5:9
     auto* root = ui::RectTransform::Of(canvas->gameObject());
     auto* menu = canvas->gameObject()->AddComponent<HX::UI::UIScreenHandler>();
     canvas->gameObject()->AddComponent<MenuKeys>();
@@ -841,6 +842,7 @@ void BuildMenu(engine::SceneBuild&) {
             });
     menu->rewardClaim = MakeDailyRewardPopup(root, "DailyReward");
     ui::Canvas* noticeCanvas = ui::CreateCanvas("MenuNotices", 20);
+    noticeCanvas->expand = true;
     auto* over = ui::RectTransform::Of(noticeCanvas->gameObject());
     menu->InterstetialAd = AddInterstitialPlacement(over->transform(), Ads().menuForceAd)->gameObject();
     menu->bannerAdsCaller = AddBannerPlacement(over->transform(), true, false)->gameObject();

@@ -201,9 +201,13 @@ Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
 void Canvas::Refresh() {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);
-    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    const float logScale = std::log2(w / rw) * (1.0f - match) + std::log2(h / rh) * match;
-    scaleFactor_ = std::exp2(logScale);
+    if (expand) {
+        scaleFactor_ = std::min(w / rw, h / rh);
+    } else {
+        const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        const float logScale = std::log2(w / rw) * (1.0f - match) + std::log2(h / rh) * match;
+        scaleFactor_ = std::exp2(logScale);
+    }
 
     RectTransform* rt = RectTransform::Of(gameObject());
     Transform* t = transform();

@@ -25,8 +25,12 @@ class Canvas final : public Component {
   public:
     Vec2 referenceResolution{1920.0f, 1080.0f};  // canvas units of the layout
     float matchWidthOrHeight = 0.5f;             // 0 width, 1 height, log-blend between
-    int sortingOrder = 0;                        // higher draws over (and takes pointers before) lower
-    int drawListOrder = 1000;                    // order of the DrawList2D (over the 3-D view)
+    // Instead of the match: the largest scale at which the whole reference layout fits, so a
+    // narrower or wider window gains canvas units across or down and loses none (a layout made
+    // with fixed places then shows whole on every window shape).
+    bool expand = false;
+    int sortingOrder = 0;      // higher draws over (and takes pointers before) lower
+    int drawListOrder = 1000;  // order of the DrawList2D (over the 3-D view)
 
     // The canvas a component belongs to (nearest Canvas up the hierarchy), or null.
     static Canvas* Of(const Component& component);

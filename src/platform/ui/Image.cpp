@@ -64,6 +64,26 @@ Rect FitAspect(const Rect& r, float aspect, Vec2 pivot) {
     return out;
 }
 
+// The nine cells of a sliced sprite over `r`: cell edges in canvas units and in sprite fractions.
+struct SliceGrid {
+    float xs[4], ys[4], fx[4], fy[4];
+};
+
+SliceGrid Slices(const Sprite& s, const Rect& r) {
+    const float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 1.0f;
+    // Borders in canvas units, shrunk together when the rectangle is smaller than both.
+    Vec4 b = s.border / ppu;
+    const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
+    const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
+    b.x *= sx, b.z *= sx, b.y *= sy, b.w *= sy;
+    const float w = std::max(1.0f, static_cast<float>(s.width)),
+                h = std::max(1.0f, static_cast<float>(s.height));
+    return {{r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width},
+            {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height},
+            {0.0f, s.border.x / w, 1.0f - s.border.z / w, 1.0f},
+            {0.0f, s.border.y / h, 1.0f - s.border.w / h, 1.0f}};
+}
+
 }  // namespace
 
 void Image::Populate(Painter& painter) {
@@ -83,24 +103,12 @@ void Image::Populate(Painter& painter) {
 }
 
 void Image::PopulateSliced(Painter& painter, const Rect& r, Vec4 c) {
-    const Sprite& s = *sprite;
-    const float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 1.0f;
-    // Borders in canvas units, shrunk together when the rectangle is smaller than both.
-    Vec4 b = s.border / ppu;
-    const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f;
-    const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f;
-    b.x *= sx, b.z *= sx, b.y *= sy, b.w *= sy;
-    const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
-    const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
-    const float w = std::max(1.0f, static_cast<float>(s.width)),
-                h = std::max(1.0f, static_cast<float>(s.height));
-    const float fx[4] = {0.0f, s.border.x / w, 1.0f - s.border.z / w, 1.0f};
-    const float fy[4] = {0.0f, s.border.y / h, 1.0f - s.border.w / h, 1.0f};
+    const SliceGrid g = Slices(*sprite, r);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
-            painter.Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, s.Uv({fx[i], fy[j]}),
-                         s.Uv({fx[i + 1], fy[j + 1]}), c);
+            painter.Quad({g.xs[i], g.ys[j]}, {g.xs[i + 1], g.ys[j + 1]}, sprite->Uv({g.fx[i], g.fy[j]}),
+                         sprite->Uv({g.fx[i + 1], g.fy[j + 1]}), c);
         }
 }
 
@@ -116,7 +124,27 @@ void Image::PopulateFilled(Painter& painter, const Rect& r, Vec4 c) {
         else
             f1[axis] = amount;
         const Vec2 p0 = r.min() + f0 * r.size(), p1 = r.min() + f1 * r.size();
-        painter.Quad(p0, p1, uvAt(f0), uvAt(f1), c);
+        if (!sprite || sprite->border == Vec4(0.0f)) {
+            painter.Quad(p0, p1, uvAt(f0), uvAt(f1), c);
+            return;
+        }
+        // A sprite with borders (a rounded bar) keeps its ends: the sliced cells over the whole
+        // rectangle, cut at the fill's edge, so a part-filled bar ends square where it is cut and
+        // a full one shows the sprite's own ends instead of them stretched along the bar.
+        const SliceGrid g = Slices(*sprite, r);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const Vec2 a(std::max(g.xs[i], p0.x), std::max(g.ys[j], p0.y));
+                const Vec2 b(std::min(g.xs[i + 1], p1.x), std::min(g.ys[j + 1], p1.y));
+                if (b.x <= a.x || b.y <= a.y) continue;
+                auto frac = [&](Vec2 p) {
+                    const float tx = g.xs[i + 1] > g.xs[i] ? (p.x - g.xs[i]) / (g.xs[i + 1] - g.xs[i]) : 0.0f;
+                    const float ty = g.ys[j + 1] > g.ys[j] ? (p.y - g.ys[j]) / (g.ys[j + 1] - g.ys[j]) : 0.0f;
+                    return Vec2(g.fx[i] + tx * (g.fx[i + 1] - g.fx[i]),
+                                g.fy[j] + ty * (g.fy[j + 1] - g.fy[j]));
+                };
+                painter.Quad(a, b, sprite->Uv(frac(a)), sprite->Uv(frac(b)), c);
+            }
         return;
     }
     // Radial: a fan from the centre sweeping `amount` of a turn from the origin side. Its rim runs

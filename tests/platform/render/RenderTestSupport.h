@@ -61,6 +61,7 @@ class GLRenderTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(window()) << "no offscreen GL window: " << openError();
         ResetWorld();
+        engine::Renderer::Resize(window()->drawableWidth(), window()->drawableHeight());
     }
     void TearDown() override {
         engine::FrameLoop::Reset();

@@ -10,19 +10,34 @@ class CanvasTest : public UiTest {};
 TEST_F(CanvasTest, ScalesTheReferenceLayoutToTheScreen) {
     struct Case {
         int w, h;
-        float match, scale;
+        float match;
+        bool expand;
+        float scale;
     };
     const Case cases[] = {
-        {1920, 1080, 0.5f, 1.0f}, {960, 540, 0.5f, 0.5f},         {1280, 1080, 0.0f, 1280.0f / 1920.0f},
-        {1280, 1080, 1.0f, 1.0f}, {3840, 1080, 0.5f, 1.4142135f},  // log blend of 2 and 1
+        {1920, 1080, 0.5f, false, 1.0f},
+        {960, 540, 0.5f, false, 0.5f},
+        {1280, 1080, 0.0f, false, 1280.0f / 1920.0f},
+        {1280, 1080, 1.0f, false, 1.0f},
+        {3840, 1080, 0.5f, false, 1.4142135f},  // log blend of 2 and 1
+        // Expanding: the whole 1920x1080 fits, on 4:3 by its width and on 19.5:9 by its height.
+        {960, 540, 1.0f, true, 0.5f},
+        {1024, 768, 1.0f, true, 1024.0f / 1920.0f},
+        {2340, 1080, 0.0f, true, 1.0f},
     };
     for (const Case& c : cases) {
         Screen::SetSize(c.w, c.h);
         canvas->matchWidthOrHeight = c.match;
+        canvas->expand = c.expand;
         Canvas::ForceUpdateCanvases();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
         EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), static_cast<float>(c.w), 1e-3f);
+        if (c.expand) {
+            EXPECT_GE(canvas->size().x, 1920.0f - 1e-2f) << c.w << "x" << c.h;
+            EXPECT_GE(canvas->size().y, 1080.0f - 1e-2f) << c.w << "x" << c.h;
+        }
     }
+    canvas->expand = false;
     // A button in the top right corner stays there, scaled.
     Screen::SetSize(960, 540);
     canvas->matchWidthOrHeight = 0.5f;
@@ -135,6 +150,33 @@ TEST_F(CanvasTest, SlicedImagesKeepTheirCornersAtAnySize) {
     EXPECT_FLOAT_EQ(q[1].pos.x - q[0].pos.x, 16.0f);
     EXPECT_FLOAT_EQ(q[1].uv.x, 0.25f);
     EXPECT_FLOAT_EQ(Area(list), 400.0f * 200.0f);
+}
+
+// A gauge on a rounded bar: its ends stay the sprite's own width at every fill, and the fill is cut
+// square at its amount.
+TEST_F(CanvasTest, FilledBarsKeepTheirSpritesEnds) {
+    auto tex = std::make_shared<engine::Image>(64, 32, Color32{255, 255, 255, 255});
+    auto sprite = Sprite::Create(tex, "bar", Vec4(16, 8, 16, 8));
+    Image* gauge = CreateImage("Gauge", root, sprite, Color::White(), {.size = {400, 40}});
+    gauge->type = Image::Type::Filled;
+    gauge->fillMethod = Image::FillMethod::Horizontal;
+    Frame();
+    for (const float amount : {1.0f, 0.5f, 0.02f}) {
+        gauge->fillAmount = amount;
+        DrawList2D list;
+        canvas->BuildDrawList(list);
+        ASSERT_FALSE(list.vertices.empty()) << amount;
+        EXPECT_NEAR(Area(list), 400.0f * 40.0f * amount, 1.0f) << amount;
+        float right = -1e9f;
+        for (const Vertex2D& v : list.vertices) right = std::max(right, v.pos.x);
+        EXPECT_NEAR(right, 960 - 200 + 400 * amount, 1e-3f) << amount;
+        // The first quad is the lower left end: 16 units wide (less when the fill stops inside
+        // it), its texture the sprite's first quarter across.
+        const Vertex2D* q = &list.vertices[0];
+        const float width = std::min(16.0f, 400.0f * amount);
+        EXPECT_FLOAT_EQ(q[1].pos.x - q[0].pos.x, width) << amount;
+        EXPECT_NEAR(q[1].uv.x - q[0].uv.x, 0.25f * width / 16.0f, 1e-5f) << amount;
+    }
 }
 
 }  // namespace
