@@ -8,7 +8,7 @@
 namespace engine {
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vec3 lossyScale) const {
-    const Vec3 half = glm::max(glm::abs(size * lossyScale) * 0.5f, Vec3(1e-4f));
+    const Vec3 half = glm::max(glm::abs(size.value() * lossyScale) * 0.5f, Vec3(1e-4f));
     auto box = std::make_unique<btBoxShape>(physics_detail::ToBt(half));
     // The margin lies inside a box; thin boxes (shells, planks) need a thinner one.
     const float smallest = std::min({half.x, half.y, half.z});
@@ -21,7 +21,7 @@ uint64_t BoxCollider::ShapeDigest() const {
 }
 
 Vec3 BoxCollider::ClosestPointInShape(Vec3 p, Vec3 lossyScale) const {
-    const Vec3 half = glm::abs(size * lossyScale) * 0.5f;
+    const Vec3 half = glm::abs(size.value() * lossyScale) * 0.5f;
     return glm::clamp(p, -half, half);
 }
 

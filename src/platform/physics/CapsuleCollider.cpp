@@ -37,7 +37,7 @@ Vec3 ClosestOnCapsule(Vec3 p, float radius, float height, int axis) {
 namespace {
 // Radius takes the larger scale across the axis; height the scale along it.
 void Scaled(const CapsuleCollider& c, Vec3 s, float& radius, float& height, int& axis) {
-    axis = std::clamp(c.direction, 0, 2);
+    axis = std::clamp(c.direction.value(), 0, 2);
     s = glm::abs(s);
     const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
     radius = std::abs(c.radius) * across;

@@ -118,7 +118,7 @@ struct CharacterController::Sweep {
 };
 
 std::unique_ptr<btCollisionShape> CharacterController::CreateShape(Vec3) const {
-    return physics_detail::MakeCapsule(radius, std::max(height, 2.0f * radius), 1);
+    return physics_detail::MakeCapsule(radius, std::max(height.value(), 2.0f * radius), 1);
 }
 
 uint64_t CharacterController::ShapeDigest() const {
@@ -126,7 +126,7 @@ uint64_t CharacterController::ShapeDigest() const {
 }
 
 Vec3 CharacterController::ClosestPointInShape(Vec3 p, Vec3) const {
-    return physics_detail::ClosestOnCapsule(p, radius, std::max(height, 2.0f * radius), 1);
+    return physics_detail::ClosestOnCapsule(p, radius, std::max(height.value(), 2.0f * radius), 1);
 }
 
 // The rounded bottom touches the edge of a box with a slanted normal; what counts is the face under
@@ -182,8 +182,8 @@ CharacterController::Sweep CharacterController::SweepTo(Vec3 from, Vec3 to) cons
     const Vec3 dir = delta / dist;
     SweepCallback cb(self, collisionMask, ToBt(dir));
     // The swept capsule is the real one grown by the skin, so a stop keeps the skin's distance.
-    const float r = std::max(radius, 1e-3f) + skinWidth;
-    btCapsuleShape swept(r, std::max(std::max(height, 2.0f * radius) - 2.0f * radius, 0.0f));
+    const float r = std::max(radius.value(), 1e-3f) + skinWidth;
+    btCapsuleShape swept(r, std::max(std::max(height.value(), 2.0f * radius) - 2.0f * radius, 0.0f));
     World::Get().bt()->convexSweepTest(&swept, btTransform(basis, ToBt(from)), btTransform(basis, ToBt(to)),
                                        cb, 0.0f);
     if (!cb.hit) {

@@ -20,11 +20,11 @@ enum CollisionFlags : uint8_t {
 
 class CharacterController final : public Collider {
   public:
-    Vec3 center{0.0f, 1.0f, 0.0f};         // metres, object axes: the capsule's middle
-    float height = 2.0f;                   // metres, end to end [>= 2 * radius]
-    float radius = 0.5f;                   // metres [> 0]
-    float slopeLimit = 45.0f;              // degrees; steeper ground is a wall [0 .. 90]
-    float stepOffset = 0.3f;               // metres; higher ledges block [>= 0, < height]
+    ShapeField<Vec3> center = Vec3(0.0f, 1.0f, 0.0f);  // metres, object axes: the capsule's middle
+    ShapeField<float> height = 2.0f;                   // metres, end to end [>= 2 * radius]
+    ShapeField<float> radius = 0.5f;                   // metres [> 0]
+    float slopeLimit = 45.0f;                          // degrees; steeper ground is a wall [0 .. 90]
+    float stepOffset = 0.3f;                           // metres; higher ledges block [>= 0, < height]
     float skinWidth = 0.02f;               // metres kept between the capsule and what it touches [> 0]
     float minMoveDistance = 0.0f;          // metres; shorter moves are ignored [>= 0]
     uint32_t collisionMask = 0xFFFFFFFFu;  // layers that block the capsule

@@ -1,8 +1,9 @@
 #pragma once
 // The base of every physics shape. A collider follows its object's transform: static ones
 // (isStatic, scenery and terrain) are placed once and kept asleep, so they cost nothing per frame;
-// the others are re-placed from their transforms before every query and physics step. A collider
-// on an object (or a child of an object) with a Rigidbody becomes part of that body.
+// the others are re-placed before every query and physics step when their transforms moved, and
+// rebuilt when a shape field changed. A collider on an object (or a child of an object) with a
+// Rigidbody becomes part of that body.
 //
 // Triggers (isTrigger) do not block anything; each physics step they report other colliders that
 // begin or stop overlapping them. Both objects get the named operations "OnTriggerEnter" and
@@ -26,7 +27,32 @@ class Rigidbody;
 namespace physics_detail {
 struct Body;
 class World;
+// Counts changes of shape fields anywhere, so that the world looks for changed shapes only after
+// one happened instead of before every query.
+inline uint64_t shapeFieldChanges = 0;
 }  // namespace physics_detail
+
+// A collider field that its shape is built from. It reads and is assigned like the plain value;
+// an assignment that changes the value is counted. Members of a vector are read through value().
+template <class T>
+class ShapeField {
+  public:
+    ShapeField(T v = T{}) : value_(v) {}  // NOLINT: converts like the plain field
+    ShapeField(const ShapeField&) = default;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(T v) {
+        if (!(v == value_)) {
+            value_ = v;
+            ++physics_detail::shapeFieldChanges;
+        }
+        return *this;
+    }
+    operator const T&() const { return value_; }  // NOLINT: reads like the plain field
+    const T& value() const { return value_; }
+
+  private:
+    T value_;
+};
 
 // Axis-aligned box in world space.
 struct Bounds {
@@ -39,10 +65,10 @@ struct Bounds {
 
 class Collider : public Component {
   public:
-    bool isTrigger = false;   // overlaps are reported, nothing is blocked
-    bool isStatic = false;    // never moves or changes once placed (else call RefreshShape)
-    float friction = 0.6f;    // [>= 0]; combined with the other surface's by product
-    float bounciness = 0.5f;  // restitution [0 .. 1]; combined by product
+    ShapeField<bool> isTrigger = false;  // overlaps are reported, nothing is blocked
+    ShapeField<bool> isStatic = false;   // never moves or changes once placed (else call RefreshShape)
+    float friction = 0.6f;               // [>= 0]; combined with the other surface's by product
+    float bounciness = 0.5f;             // restitution [0 .. 1]; combined by product
 
     Collider() = default;
     Collider(const Collider& other);
@@ -69,6 +95,9 @@ class Collider : public Component {
     virtual Vec3 ShapeCenter() const { return Vec3(0.0f); }
     // A digest of the shape fields; a change rebuilds the shape.
     virtual uint64_t ShapeDigest() const = 0;
+    // Whether every shape field is a ShapeField (so changes are counted); the others are looked at
+    // before every query while the collider moves.
+    virtual bool CountsFieldChanges() const { return true; }
     // Nearest point of the shape to `p`, both in the shape frame (scaled units).
     virtual Vec3 ClosestPointInShape(Vec3 p, Vec3 lossyScale) const;
     physics_detail::Body* body() const { return body_; }

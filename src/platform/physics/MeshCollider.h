@@ -17,6 +17,7 @@ class MeshCollider final : public Collider {
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
     uint64_t ShapeDigest() const override;
+    bool CountsFieldChanges() const override { return false; }  // plain fields
 };
 
 }  // namespace engine

@@ -271,6 +271,7 @@ void World::AddStandalone(Body& b) {
 
 void World::AddMover(Body& b, Transform* t) {
     movers_.push_back(&b);
+    if (!b.collider || !b.collider->CountsFieldChanges()) polled_.push_back(&b);
     b.serial = nextSerial_++;
     b.watched = t;
     t->Watch();
@@ -280,6 +281,7 @@ void World::AddMover(Body& b, Transform* t) {
 void World::RemoveMover(Body& b) {
     if (!b.watched) return;
     std::erase(movers_, &b);
+    std::erase(polled_, &b);
     auto [from, to] = watchers_.equal_range(b.watched);
     for (auto it = from; it != to; ++it) {
         if (it->second == &b) {
@@ -512,25 +514,27 @@ void World::Rebuild(const std::vector<Body*>& bodies) {
     }
 }
 
-void World::SyncAll() {
-    FlushPending();
-    Transform::TakeMoved(moved_);  // every mover is looked at below
-    // Rebuilding edits movers_, so it waits until the walk is over.
-    std::vector<Body*> rebuild;
-    for (Body* b : movers_) {
-        if (Changed(*b))
-            rebuild.push_back(b);
-        else
-            Place(*b);
+// Movers to rebuild, in join order.
+void World::CollectChanged(std::vector<Body*>& out) {
+    if (physics_detail::shapeFieldChanges != seenFieldChanges_) {
+        seenFieldChanges_ = physics_detail::shapeFieldChanges;
+        for (Body* b : movers_)
+            if (Changed(*b)) out.push_back(b);
+        return;
     }
-    Rebuild(rebuild);
+    for (Body* b : polled_)
+        if (Changed(*b)) out.push_back(b);
 }
 
-// The same result as SyncAll, but only the bodies whose transforms moved are placed.
+void World::SyncAll() {
+    FlushPending();
+    SyncMoved();
+}
+
+// Only the bodies whose transforms moved are placed: every other mover is where it was placed.
 void World::SyncMoved() {
     std::vector<Body*> rebuild;
-    for (Body* b : movers_)
-        if (Changed(*b)) rebuild.push_back(b);
+    CollectChanged(rebuild);
     Transform::TakeMoved(moved_);
     if (!moved_.empty()) {
         movedBodies_.clear();
@@ -538,7 +542,8 @@ void World::SyncMoved() {
             auto [from, to] = watchers_.equal_range(t);
             for (auto it = from; it != to; ++it) movedBodies_.push_back(it->second);
         }
-        // In the order of the full walk, so that the broadphase sees the same sequence of updates.
+        // In join order, so that the broadphase sees the same sequence of updates whatever order
+        // the transforms moved in.
         std::sort(movedBodies_.begin(), movedBodies_.end(),
                   [](const Body* a, const Body* b) { return a->serial < b->serial; });
         for (Body* b : movedBodies_)

@@ -74,7 +74,8 @@ class World {
     // Makes pending bodies and (with autoSync) re-places the ones whose transforms moved since the
     // last sync. Cheap when nothing changed.
     void PrepareQuery();
-    // Re-places every mover and rebuilds those whose shape fields or settings changed.
+    // Re-places every mover whose transform moved and rebuilds those whose shape fields or
+    // settings changed, whatever autoSync says.
     void SyncAll();
     void Step(float seconds);
 
@@ -104,6 +105,7 @@ class World {
     void AddStandalone(Body& b);
     void RebuildCompound(Body& rb);
     bool Changed(const Body& b) const;
+    void CollectChanged(std::vector<Body*>& out);
     void Place(Body& b);
     void SyncMoved();
     void Rebuild(const std::vector<Body*>& bodies);
@@ -124,6 +126,10 @@ class World {
     std::vector<Collider*> pendingColliders_;
     std::vector<Rigidbody*> pendingRigids_;
     std::vector<Body*> movers_;  // non-static standalone colliders and rigid bodies: synced
+    // Movers whose settings are plain fields (rigid bodies, meshes): looked at before every query.
+    // The others only after a shape field changed somewhere.
+    std::vector<Body*> polled_;
+    uint64_t seenFieldChanges_ = ~0ull;
     std::unordered_multimap<const Transform*, Body*> watchers_;  // movers by the transform they follow
     uint64_t nextSerial_ = 0;
     uint64_t rigidsVersion_ = 0;

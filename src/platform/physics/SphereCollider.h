@@ -5,8 +5,8 @@ namespace engine {
 
 class SphereCollider final : public Collider {
   public:
-    Vec3 center{0.0f};    // metres, in the object's own axes
-    float radius = 0.5f;  // metres before scale (the largest scale axis applies) [> 0]
+    ShapeField<Vec3> center = Vec3(0.0f);  // metres, in the object's own axes
+    ShapeField<float> radius = 0.5f;       // metres before scale (the largest scale axis applies) [> 0]
 
     std::unique_ptr<btCollisionShape> CreateShape(Vec3 lossyScale) const override;
     uint64_t ShapeDigest() const override;

@@ -1,7 +1,9 @@
 // Ray casts: nearest and all hits, layer masks, triggers, terrain normals, following transforms.
 
 #include <cmath>
+#include <functional>
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestSupport.h"
 
 using namespace engine;
@@ -146,6 +148,80 @@ TEST_F(PhysicsRaycastTest, ColliderFollowsItsTransformAndLateFieldChanges) {
     parent->transform()->SetPosition(Vec3(0, -10, 5));
     ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, 100.0f));
     EXPECT_EQ(hit.collider.get(), child);
+}
+
+// Each kind of shape field, changed between two rays with other rays in between, shows in the
+// next one; the mesh's plain fields too.
+TEST_F(PhysicsRaycastTest, EveryShapeFieldChangeShowsInTheNextRay) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject*)> make;
+        std::function<void(Collider*)> change;
+        float before, after;  // distance along the ray; < 0: no hit
+    };
+    const Case cases[] = {
+        {"box size", [](GameObject* go) { return go->AddComponent<BoxCollider>(); },
+         [](Collider* c) { static_cast<BoxCollider*>(c)->size = Vec3(4, 1, 1); }, 9.5f, 8.0f},
+        {"box centre", [](GameObject* go) { return go->AddComponent<BoxCollider>(); },
+         [](Collider* c) { static_cast<BoxCollider*>(c)->center = Vec3(-1, 0, 0); }, 9.5f, 8.5f},
+        {"sphere centre", [](GameObject* go) { return go->AddComponent<SphereCollider>(); },
+         [](Collider* c) { static_cast<SphereCollider*>(c)->center = Vec3(-2, 0, 0); }, 9.5f, 7.5f},
+        {"capsule axis",
+         [](GameObject* go) {
+             auto* cap = go->AddComponent<CapsuleCollider>();
+             cap->height = 4.0f;
+             return cap;
+         },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }, 9.5f, 8.0f},
+        {"capsule radius", [](GameObject* go) { return go->AddComponent<CapsuleCollider>(); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->radius = 1.0f; }, 9.5f, 9.0f},
+        {"trigger", [](GameObject* go) { return go->AddComponent<SphereCollider>(); },
+         [](Collider* c) { c->isTrigger = true; }, 9.5f, -1.0f},
+        {"mesh vertices",
+         [](GameObject* go) {
+             auto* mesh = go->AddComponent<MeshCollider>();
+             mesh->vertices = {Vec3(-0.5f, -1, -1), Vec3(-0.5f, -1, 1), Vec3(-0.5f, 2, 0)};
+             mesh->indices = {0, 1, 2};
+             return mesh;
+         },
+         [](Collider* c) {
+             for (Vec3& v : static_cast<MeshCollider*>(c)->vertices) v.x = -4.0f;
+         },
+         9.5f, 6.0f},
+    };
+    int lane = 0;
+    for (const Case& c : cases) {
+        const Vec3 from(0, 0, 10.0f * static_cast<float>(lane++));
+        auto* go = GameObject::Create(c.name);
+        go->transform()->SetPosition(from + Vec3(10, 0, 0));
+        Collider* collider = c.make(go);
+        RaycastHit hit;
+        const auto distance = [&] {
+            return Physics::Raycast(from, kRight, hit, 100.0f, Physics::kAllLayers, QueryTriggers::Ignore)
+                       ? hit.distance
+                       : -1.0f;
+        };
+        EXPECT_NEAR(distance(), c.before, 5e-3f) << c.name;
+        Frames(1);
+        EXPECT_NEAR(distance(), c.before, 5e-3f) << c.name;
+        c.change(collider);
+        EXPECT_NEAR(distance(), c.after, 5e-3f) << c.name;
+    }
+}
+
+// With automatic syncing off, rays see colliders where they were until the world is synced.
+TEST_F(PhysicsRaycastTest, ManualSyncPlacesWhatMoved) {
+    SphereCollider* s = Sphere("Target", Vec3(10, 0, 0), 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f));
+    Physics::autoSyncTransforms = false;
+    s->transform()->SetPosition(Vec3(20, 0, 0));
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    Physics::autoSyncTransforms = true;
 }
 
 TEST_F(PhysicsRaycastTest, HitOnABodysColliderNamesTheBody) {
