@@ -663,7 +663,15 @@ class GLBackend final : public Backend {
     }
 
     void BindImage(const ImagePtr& img, bool linear, bool repeat) {
-        if (!img || !img->complete()) {
+        if (!img) {
+            glBindTexture(GL_TEXTURE_2D, white_);
+            return;
+        }
+        auto found = textures_.find(img.get());
+        const bool current = found != textures_.end() && SameOwner(found->second.owner, img) &&
+                             found->second.uploaded && found->second.revision == img->revision;
+        if (!current && !img->complete() && img->remake) img->remake(*img);
+        if (!current && !img->complete()) {
             glBindTexture(GL_TEXTURE_2D, white_);
             return;
         }
@@ -675,12 +683,17 @@ class GLBackend final : public Backend {
         }
         if (!t.tex) glGenTextures(1, &t.tex);
         glBindTexture(GL_TEXTURE_2D, t.tex);
-        if (!t.uploaded || t.revision != img->revision) {
+        if (!current) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             UploadWithMips(*img);
             t.revision = img->revision;
             t.uploaded = true;
             t.filter = -1;
+            // A picture that can be made again needs no copy here once the GPU has one.
+            if (img->remake) {
+                std::vector<uint8_t>().swap(img->rgba);
+                std::vector<uint8_t>().swap(img->alpha);
+            }
         }
         const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
         if (t.filter != filter) {

@@ -4,6 +4,7 @@
 // atlases) keeps one byte a pixel: it is white, and the byte is its alpha.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct Image {
     // Smaller copies for drawing it reduced; off for a picture only ever drawn at its own size
     // (glyph pages), which then takes a quarter less memory on the GPU.
     bool mipmaps = true;
+    // A picture made in code can keep how it is made (it fills width x height pixels from
+    // nothing): the renderer then lets its pixels go once they are on the GPU, and makes them
+    // again should it need them once more. Nothing may read the pixels of such a picture.
+    std::function<void(Image&)> remake;
 
     Image() = default;
     Image(int w, int h, Color32 fill = {0, 0, 0, 0});

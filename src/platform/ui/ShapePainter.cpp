@@ -75,8 +75,15 @@ void Paint(Image& img, Vec2 lo, Vec2 hi, const std::function<float(Vec2)>& sd, C
 SpritePtr PaintedSprite(const std::string& key, const std::string& name, int w, int h,
                         const std::function<void(Image&)>& draw, Vec4 border, float pixelsPerUnit) {
     return Resources::GetOrGenerate<Sprite>(key, [&] {
-        auto img = std::make_shared<Image>(w, h, Color32{255, 255, 255, 0});
-        draw(*img);
+        auto img = std::make_shared<Image>();
+        img->remake = [w, h, draw](Image& out) {
+            Image fresh(w, h, Color32{255, 255, 255, 0});
+            draw(fresh);
+            out.width = w;
+            out.height = h;
+            out.rgba = std::move(fresh.rgba);
+        };
+        img->remake(*img);
         ++img->revision;
         return Sprite::Create(img, name, border, pixelsPerUnit);
     });

@@ -151,6 +151,44 @@ TEST_F(RenderOffscreen, CoveragePictureDrawsAsTintedAlpha) {
     EXPECT_TRUE(PixelNear(img, 80, 30, kBlue));                    // uncovered: the scene behind
 }
 
+// A picture that knows how it is made keeps its pixels only until the GPU has them, and is made
+// again for a renderer that needs them once more.
+TEST_F(RenderOffscreen, APictureThatCanBeMadeAgainLetsItsPixelsGoOnceUploaded) {
+    MakeCamera();
+    int made = 0;
+    auto tex = std::make_shared<Image>();
+    tex->remake = [&made](Image& out) {
+        ++made;
+        Image fresh(2, 1, {255, 0, 0, 255});
+        fresh.Set(1, 0, {0, 255, 0, 255});
+        out.width = fresh.width;
+        out.height = fresh.height;
+        out.rgba = std::move(fresh.rgba);
+    };
+    tex->remake(*tex);
+    auto draw = [&] {
+        DrawList2D list;
+        list.SetTexture(tex, false);
+        list.AddQuad({0, 0}, {96, 64}, {0, 0}, {1, 1}, Color32{255, 255, 255, 255});
+        list.Submit();
+        const Image img = Frame();
+        EXPECT_TRUE(PixelNear(img, 10, 30, kRed));
+        EXPECT_TRUE(PixelNear(img, 80, 30, Color32{0, 255, 0, 255}));
+    };
+    draw();
+    EXPECT_TRUE(tex->rgba.empty());
+    EXPECT_EQ(tex->width, 2);
+    draw();  // the GPU copy serves
+    EXPECT_EQ(made, 1);
+    std::string error;
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::InitGL(kWidth, kHeight, error)) << error;
+    MakeCamera();
+    draw();  // a new renderer has no copy: made again
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(tex->rgba.empty());
+}
+
 TEST_F(RenderOffscreen, LowQualityDrawsAtReducedResolutionButFillsTheScreen) {
     MakeCamera();
     MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
