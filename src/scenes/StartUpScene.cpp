@@ -21,6 +21,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/BankClip.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -80,8 +81,9 @@ void AddSoundController() {
     for (const char* track : kMusicTracks) {
         engine::GameObject* go = engine::GameObject::Create(track, root->transform());
         go->SetActive(false);  // PlayMusic activates one; its source starts on activation
+        // Only the track that plays holds its clip.
+        go->AddComponent<engine::BankClip>()->name = track;
         auto* source = go->AddComponent<engine::AudioSource>();
-        source->clip = engine::SoundBank::Get(track);
         source->loop = true;
         source->playOnAwake = true;
         source->group = engine::AudioGroup::Music;

@@ -100,7 +100,10 @@ void WriteCached(const std::string& path, const AudioClip& clip) {
 
 struct Bank {
     std::vector<SoundRecipe> recipes;
+    // Clips are kept while in use. Without a disk copy to read again they stay made; with one,
+    // a clip nobody holds any more is let go and read again when next asked for.
     std::map<std::string, AudioClipPtr, std::less<>> made;
+    std::map<std::string, std::weak_ptr<const AudioClip>, std::less<>> lent;
     std::map<std::string, AudioClipPtr, std::less<>> silent;  // handed out without a sound device
     std::vector<std::string> reported;
     std::string cacheDir, recipesVersion;
@@ -128,6 +131,11 @@ struct Bank {
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
         return cacheDir + "/" + std::string(name) + "-" + hex + ".pcm";
     }
+    AudioClipPtr Kept(std::string_view name) const {
+        if (auto it = made.find(name); it != made.end()) return it->second;
+        if (auto it = lent.find(name); it != lent.end()) return it->second.lock();
+        return nullptr;
+    }
     bool Making(std::string_view name) const {
         return std::find(making.begin(), making.end(), name) != making.end();
     }
@@ -143,22 +151,33 @@ struct Bank {
     }
 
     // Makes (or reads) one clip with the lock released meanwhile; `lock` is held on return.
-    AudioClipPtr MakeUnlocked(std::unique_lock<std::mutex>& lock, const SoundRecipe& recipe) {
+    // Ahead of need with a disk cache only the disk copy is made: null then, and nothing is kept
+    // in memory until the clip is asked for.
+    AudioClipPtr MakeUnlocked(std::unique_lock<std::mutex>& lock, const SoundRecipe& recipe, bool ahead) {
         const SoundRecipe r = recipe;  // the table may change while the lock is released
         const std::string file = FileFor(r.name);
         const uint64_t gen = generation;
         making.push_back(r.name);
         lock.unlock();
-        AudioClipPtr clip = file.empty() ? nullptr : ReadCached(file, r.name);
-        if (!clip) {
-            clip = Synthesise(r);
-            if (!file.empty()) WriteCached(file, *clip);
+        AudioClipPtr clip;
+        std::error_code ec;
+        if (!ahead || file.empty() || !std::filesystem::exists(file, ec)) {
+            clip = file.empty() ? nullptr : ReadCached(file, r.name);
+            if (!clip) {
+                clip = Synthesise(r);
+                if (!file.empty()) WriteCached(file, *clip);
+            }
         }
         lock.lock();
         making.erase(std::find(making.begin(), making.end(), r.name));
-        if (gen == generation) made.emplace(r.name, clip);
+        if (gen == generation && clip) {
+            if (file.empty())
+                made.emplace(r.name, clip);
+            else if (!ahead)
+                lent[r.name] = clip;
+        }
         changed.notify_all();
-        return clip;
+        return ahead && !file.empty() ? nullptr : clip;
     }
 
     void Work() {
@@ -167,8 +186,8 @@ struct Bank {
             const std::string name = std::move(queue.front());
             queue.pop_front();
             const SoundRecipe* r = Find(name);
-            if (!r || made.count(name) || Making(name)) continue;
-            MakeUnlocked(lock, *r);
+            if (!r || Kept(name) || Making(name)) continue;
+            MakeUnlocked(lock, *r, true);
         }
         workerRunning = false;
         changed.notify_all();
@@ -187,6 +206,7 @@ bool SoundBank::Register(SoundRecipe recipe) {
     std::lock_guard lock(b.mutex);
     ++b.generation;
     b.made.erase(recipe.name);
+    b.lent.erase(recipe.name);
     b.silent.erase(recipe.name);
     for (auto& r : b.recipes)
         if (r.name == recipe.name) {
@@ -213,7 +233,7 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
     Bank& b = Bank::Get();
     std::unique_lock lock(b.mutex);
     for (;;) {
-        if (auto it = b.made.find(name); it != b.made.end()) return it->second;
+        if (AudioClipPtr kept = b.Kept(name)) return kept;
         if (!b.Making(name)) break;
         b.changed.wait(lock);
     }
@@ -226,7 +246,7 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
         return nullptr;
     }
     if (!b.Synthesising()) return b.Silent(*r);
-    return b.MakeUnlocked(lock, *r);
+    return b.MakeUnlocked(lock, *r, false);
 }
 
 bool SoundBank::Has(std::string_view name) {
@@ -256,6 +276,7 @@ void SoundBank::Clear() {
     ++b.generation;
     b.queue.clear();
     b.made.clear();
+    b.lent.clear();
     b.silent.clear();
 }
 
@@ -277,7 +298,7 @@ void SoundBank::Prefetch(const std::vector<std::string>& names) {
     std::lock_guard lock(b.mutex);
     if (!b.Synthesising()) return;
     for (const auto& n : names)
-        if (b.Find(n) && !b.made.count(n) && std::find(b.queue.begin(), b.queue.end(), n) == b.queue.end())
+        if (b.Find(n) && !b.Kept(n) && std::find(b.queue.begin(), b.queue.end(), n) == b.queue.end())
             b.queue.push_back(n);
     if (b.queue.empty() || b.workerRunning) return;
     b.workerRunning = true;

@@ -3,7 +3,8 @@
 // registers a recipe per name at start-up; the bank makes each clip when it is first asked for.
 // Made clips can be kept on disk, so that a later run reads them instead of synthesising them
 // again, and a worker thread can make clips ahead of need. Either way a clip is the same: its
-// samples are rounded to 16 bits when made.
+// samples are rounded to 16 bits when made. With a disk copy to read again, a clip stays in
+// memory only while something holds it.
 //
 // Without a sound device (the mixer's null backend: headless runs, tests, a machine without
 // sound) nothing would be heard, so nothing is made: Get hands out a silent clip of the length
@@ -55,7 +56,8 @@ class SoundBank {
     // The file a sound is kept in; empty without a disk cache.
     static std::string CacheFile(std::string_view name);
     // Starts making these clips on a worker thread, in this order, so that Get later finds them
-    // made. Names already made, queued or unknown are passed over; without a sound device (and
+    // made: in memory, or with a disk cache as disk copies only (one already on disk is not made
+    // again). Names already made, queued or unknown are passed over; without a sound device (and
     // synthesis not asked for) all of them.
     static void Prefetch(const std::vector<std::string>& names);
     // Waits until the worker has nothing left to do; with `dropQueued` only for the clip it is

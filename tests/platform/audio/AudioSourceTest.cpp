@@ -10,6 +10,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/BankClip.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
 
@@ -275,6 +277,35 @@ TEST(AudioDeviceTest, SdlBackendOpensOnTheDummyDriverAndCloses) {
     EXPECT_TRUE(AudioMixer::OpenDevice());  // opening twice is harmless
     AudioMixer::CloseDevice();
     EXPECT_STREQ(AudioMixer::backendName(), "null");
+}
+
+// A music track holds its clip only while its object is active, and has it before its source
+// starts on activation.
+TEST_F(AudioSourceTest, ABankClipIsOnTheSourcesOnlyWhileTheirObjectIsActive) {
+    SoundBank::SetSynthesiseWithoutDevice(true);
+    SoundBank::Register({"test_track", true,
+                         [] {
+                             synth::Buffer b(0.5, 8000);
+                             std::fill(b.data.begin(), b.data.end(), 0.3f);
+                             return b;
+                         },
+                         0.5, 8000});
+    auto* go = GameObject::Create("track");
+    go->SetActive(false);
+    go->AddComponent<BankClip>()->name = "test_track";
+    auto* source = go->AddComponent<AudioSource>();
+    source->loop = true;
+    EXPECT_EQ(source->clip, nullptr);
+    go->SetActive(true);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name, "test_track");
+    EXPECT_TRUE(source->isPlaying()) << "the clip was there when the source started";
+    go->SetActive(false);
+    EXPECT_EQ(source->clip, nullptr);
+    EXPECT_FALSE(source->isPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(source->isPlaying());
+    SoundBank::SetSynthesiseWithoutDevice(false);
 }
 
 }  // namespace

@@ -141,6 +141,43 @@ TEST_F(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
     EXPECT_EQ(SoundBank::Get("test_ahead_a"), a);
 }
 
+// With a disk copy to read again, a clip stays in memory only while something holds it, and making
+// clips ahead of need writes their disk copies without holding them.
+TEST_F(SoundBankTest, WithADiskCopyAClipIsKeptOnlyWhileHeldAndPrefetchOnlyWritesTheCopy) {
+    const auto dir = std::filesystem::temp_directory_path() / "stagmire-soundbank-held";
+    std::filesystem::remove_all(dir);
+    SoundBank::SetDiskCache(dir.string(), "v1");
+    std::atomic<int> made = 0;
+    SoundBank::Register(Ramp("test_held", made));
+    SoundBank::Register(Ramp("test_later", made));
+    std::weak_ptr<const AudioClip> watch;
+    {
+        const AudioClipPtr held = SoundBank::Get("test_held");
+        ASSERT_NE(held, nullptr);
+        watch = held;
+        EXPECT_EQ(SoundBank::Get("test_held"), held) << "the same clip while held";
+    }
+    EXPECT_TRUE(watch.expired()) << "let go with its last holder";
+    const AudioClipPtr again = SoundBank::Get("test_held");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(made, 1) << "read back from its disk copy";
+    EXPECT_EQ(again->pcm, SoundBank::Make("test_held")->pcm);
+    EXPECT_EQ(made, 2);
+
+    SoundBank::Prefetch({"test_later"});
+    SoundBank::WaitForPrefetch();
+    EXPECT_EQ(made, 3) << "made once on the worker";
+    EXPECT_TRUE(std::filesystem::exists(SoundBank::CacheFile("test_later")));
+    watch = SoundBank::Get("test_later");
+    EXPECT_EQ(made, 3) << "read from the copy the worker wrote";
+    EXPECT_TRUE(watch.expired());
+    SoundBank::Prefetch({"test_later"});
+    SoundBank::WaitForPrefetch();
+    EXPECT_EQ(made, 3) << "a copy already on disk is not made again";
+    SoundBank::SetDiskCache("", "");
+    std::filesystem::remove_all(dir);
+}
+
 // No sound device and synthesis not asked for: the null backend of every headless run.
 TEST(SoundBankSilentTest, WithoutADeviceNothingIsMadeReadOrWrittenAndTheSilentClipLastsTheRecipesLength) {
     ASSERT_FALSE(AudioMixer::deviceOpen());
