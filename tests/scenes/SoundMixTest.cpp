@@ -18,7 +18,14 @@ float Peak(const engine::AudioClip& clip) {
     return p;
 }
 
-TEST(SoundMixTest, ShotOverMusicDoesNotClip) {
+// The sounds are made as if a sound device were open.
+class SoundMixTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::SoundBank::SetSynthesiseWithoutDevice(true); }
+    void TearDown() override { engine::SoundBank::SetSynthesiseWithoutDevice(false); }
+};
+
+TEST_F(SoundMixTest, ShotOverMusicDoesNotClip) {
     const engine::AudioClipPtr shot = engine::SoundBank::Get("rifle_shot");
     const engine::AudioClipPtr music = engine::SoundBank::Get("music_forest");
     ASSERT_TRUE(shot && music);

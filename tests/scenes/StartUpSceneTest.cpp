@@ -13,6 +13,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/MainThreadDispatcher.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
@@ -95,6 +97,23 @@ TEST_F(StartUpSceneTest, ConsentLeadsThroughTheMapIntoTheGameplayScene) {
     ASSERT_NE(HX::SoundController::Instance, nullptr);
     EXPECT_TRUE(HX::SoundController::Instance->Musics[0]->gameObject()->activeSelf()) << "menu music";
     EXPECT_NE(HX::Controller::Instance, nullptr);
+}
+
+// Headless, as here, there is no sound device: no sound is synthesised, and the menu music
+// plays as a silent clip as long as the track.
+TEST_F(StartUpSceneTest, WithoutASoundDeviceNothingIsSynthesisedAndTheMusicStillPlays) {
+    ASSERT_FALSE(engine::AudioMixer::deviceOpen());
+    const int synthesised = engine::SoundBank::SynthesisCount();
+    engine::KeyValueStore::Profile().SetString("PPAccepted", "Yes");
+    engine::SceneManager::LoadSceneNow(scenes::kStartUpScene);
+    ASSERT_TRUE(FramesUntil([] { return Loaded(scenes::kGamePlayScene); }));
+    ASSERT_NE(HX::SoundController::Instance, nullptr);
+    auto* music = HX::SoundController::Instance->Musics[0]->gameObject()->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(music && music->clip);
+    EXPECT_TRUE(music->clip->silent());
+    EXPECT_GT(music->clip->length(), 8.0);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(engine::SoundBank::SynthesisCount(), synthesised);
 }
 
 // On a desktop the panel speaks of clicking, and its link opens the page named in the game's

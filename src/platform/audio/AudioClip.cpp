@@ -25,6 +25,16 @@ std::vector<int16_t> AudioClip::ToPcm(const std::vector<float>& samples) {
     return out;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silent(std::string clipName, int rate, int channelCount,
+                                             size_t frames) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(clipName);
+    clip->sampleRate = rate;
+    clip->channels = channelCount;
+    clip->silentFrames = frames;
+    return clip;
+}
+
 float AudioClip::Peak() const {
     int p = 0;
     for (int16_t s : pcm) p = std::max(p, std::abs(static_cast<int>(s)));

@@ -1,7 +1,8 @@
 #pragma once
 // A sound in memory: 16-bit samples, interleaved when stereo. Clips are made in code (the sound
 // bank synthesises the game's sounds) or read from WAV and Ogg Vorbis files. Shared and immutable
-// once made.
+// once made. A silent clip has no samples, only a length: what the sound bank hands out where
+// nothing can be heard, so that a sound still plays for as long as it would.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@ class AudioClip {
     int sampleRate = 44100;    // frames per second
     int channels = 1;          // 1 or 2
     std::vector<int16_t> pcm;  // frames x channels, full scale at +-kFullScale
+    size_t silentFrames = 0;   // the length of a clip without samples (pcm empty)
 
     AudioClip() = default;
     AudioClip(std::string clipName, int rate, int channelCount, std::vector<int16_t> data)
@@ -27,8 +29,14 @@ class AudioClip {
     AudioClip(std::string clipName, int rate, int channelCount, const std::vector<float>& samples)
         : name(std::move(clipName)), sampleRate(rate), channels(channelCount), pcm(ToPcm(samples)) {}
     static std::vector<int16_t> ToPcm(const std::vector<float>& samples);
+    // A clip of `frames` frames without samples: it plays silence for its length.
+    static std::shared_ptr<AudioClip> Silent(std::string clipName, int rate, int channelCount, size_t frames);
 
-    size_t frames() const { return channels > 0 ? pcm.size() / static_cast<size_t>(channels) : 0; }
+    bool silent() const { return pcm.empty() && silentFrames > 0; }
+    size_t frames() const {
+        if (channels <= 0) return 0;
+        return pcm.empty() ? silentFrames : pcm.size() / static_cast<size_t>(channels);
+    }
     double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
     // The sample of a channel at a frame, -1 .. 1; 0 outside the clip.
     float At(size_t frame, int channel = 0) const {

@@ -2,8 +2,9 @@
 // The engine's mixer: every sound that plays is a voice here. The main thread starts, changes and
 // stops voices; the frame loop moves them on in real time (EndOfFrame phase) so that what is
 // playing, and for how long, is known with or without a sound device. With a device open (the SDL
-// backend, through SDL2_mixer) the audio thread renders the same voices; without one (the null
-// backend, headless runs and tests) nothing is heard and everything else behaves the same.
+// backend) the audio thread renders the same voices; without one (the null backend, headless runs
+// and tests) nothing is heard, the sound bank makes no sound (its clips are silent ones of the
+// sounds' lengths) and everything else behaves the same.
 //
 // Levels: a voice's gain x its group's volume x the master volume. Groups: Music (music and
 // ambience loops) and Effects (everything else). A limiter on the master bus keeps the sum below
@@ -68,7 +69,7 @@ class AudioMixer {
     static std::vector<VoiceInfo> Voices();
     static int VoiceCount();
 
-    // The SDL backend: opens the sound device (SDL2_mixer). False, with the reason logged, when
+    // The SDL backend: opens the sound device (SDL's own audio API). False, with the reason logged, when
     // there is none; the null backend then stays in use. Headless runs never open it.
     static bool OpenDevice();
     static void CloseDevice();

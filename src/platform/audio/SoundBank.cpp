@@ -1,6 +1,7 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/app/Paths.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/text/Log.h"
 
 namespace engine {
@@ -37,8 +39,11 @@ uint64_t Fnv(uint64_t h, std::string_view s) {
     return h;
 }
 
+std::atomic<int> synthesised{0};
+
 AudioClipPtr Synthesise(const SoundRecipe& r) {
     synth::Buffer b = r.make();
+    ++synthesised;
     return std::make_shared<AudioClip>(r.name, b.rate, 1, b.data);
 }
 
@@ -96,12 +101,14 @@ void WriteCached(const std::string& path, const AudioClip& clip) {
 struct Bank {
     std::vector<SoundRecipe> recipes;
     std::map<std::string, AudioClipPtr, std::less<>> made;
+    std::map<std::string, AudioClipPtr, std::less<>> silent;  // handed out without a sound device
     std::vector<std::string> reported;
     std::string cacheDir, recipesVersion;
     std::deque<std::string> queue;    // for the worker
     std::vector<std::string> making;  // being made now, by the worker or a caller
     uint64_t generation = 0;          // bumped when recipes change or clips are forgotten
     bool workerRunning = false;
+    bool synthesiseWithoutDevice = false;
     std::mutex mutex;
     std::condition_variable changed;
 
@@ -123,6 +130,16 @@ struct Bank {
     }
     bool Making(std::string_view name) const {
         return std::find(making.begin(), making.end(), name) != making.end();
+    }
+    // Whether clips are made at all: only where they can be heard, or where a test listens.
+    bool Synthesising() const { return synthesiseWithoutDevice || AudioMixer::deviceOpen(); }
+    AudioClipPtr Silent(const SoundRecipe& r) {
+        auto it = silent.find(r.name);
+        if (it == silent.end())
+            it =
+                silent.emplace(r.name, AudioClip::Silent(r.name, r.rate, 1, synth::Frames(r.seconds, r.rate)))
+                    .first;
+        return it->second;
     }
 
     // Makes (or reads) one clip with the lock released meanwhile; `lock` is held on return.
@@ -160,17 +177,24 @@ struct Bank {
 
 }  // namespace
 
-void SoundBank::Register(SoundRecipe recipe) {
+bool SoundBank::Register(SoundRecipe recipe) {
+    if (!recipe.make || !(recipe.seconds > 0.0) || recipe.rate <= 0) {
+        Log::Warning("sound bank: the recipe of '" + recipe.name + "' " +
+                     (recipe.make ? "has no length" : "makes nothing") + "; not registered");
+        return false;
+    }
     Bank& b = Bank::Get();
     std::lock_guard lock(b.mutex);
     ++b.generation;
-    if (auto it = b.made.find(recipe.name); it != b.made.end()) b.made.erase(it);
+    b.made.erase(recipe.name);
+    b.silent.erase(recipe.name);
     for (auto& r : b.recipes)
         if (r.name == recipe.name) {
             r = std::move(recipe);
-            return;
+            return true;
         }
     b.recipes.push_back(std::move(recipe));
+    return true;
 }
 
 AudioClipPtr SoundBank::Make(std::string_view name) {
@@ -201,6 +225,7 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
         }
         return nullptr;
     }
+    if (!b.Synthesising()) return b.Silent(*r);
     return b.MakeUnlocked(lock, *r);
 }
 
@@ -231,6 +256,7 @@ void SoundBank::Clear() {
     ++b.generation;
     b.queue.clear();
     b.made.clear();
+    b.silent.clear();
 }
 
 void SoundBank::SetDiskCache(std::string dir, std::string recipesVersion) {
@@ -249,6 +275,7 @@ std::string SoundBank::CacheFile(std::string_view name) {
 void SoundBank::Prefetch(const std::vector<std::string>& names) {
     Bank& b = Bank::Get();
     std::lock_guard lock(b.mutex);
+    if (!b.Synthesising()) return;
     for (const auto& n : names)
         if (b.Find(n) && !b.made.count(n) && std::find(b.queue.begin(), b.queue.end(), n) == b.queue.end())
             b.queue.push_back(n);
@@ -263,6 +290,16 @@ void SoundBank::WaitForPrefetch(bool dropQueued) {
     std::unique_lock lock(b.mutex);
     if (dropQueued) b.queue.clear();
     b.changed.wait(lock, [&b] { return !b.workerRunning; });
+}
+
+void SoundBank::SetSynthesiseWithoutDevice(bool on) {
+    Bank& b = Bank::Get();
+    std::lock_guard lock(b.mutex);
+    b.synthesiseWithoutDevice = on;
+}
+
+int SoundBank::SynthesisCount() {
+    return synthesised.load();
 }
 
 }  // namespace engine

@@ -120,17 +120,21 @@ inline double Glide(double a, double b, double u) {
     return a * std::pow(b / a, std::clamp(u, 0.0, 1.0));
 }
 
+// The frames in `seconds` at `rate` (how a Buffer sizes itself and places times in itself).
+inline size_t Frames(double seconds, int rate) {
+    return static_cast<size_t>(std::max(0.0, seconds) * rate);
+}
+
 // Mono samples at a rate, built up by mixing sounds in at times.
 class Buffer {
   public:
-    Buffer(double seconds, int rate)
-        : rate(rate), data(static_cast<size_t>(std::max(0.0, seconds) * rate), 0.0f) {}
+    Buffer(double seconds, int rate) : rate(rate), data(Frames(seconds, rate), 0.0f) {}
     int rate;
     std::vector<float> data;
 
     size_t size() const { return data.size(); }
     double seconds() const { return static_cast<double>(data.size()) / rate; }
-    size_t Index(double t) const { return static_cast<size_t>(std::max(0.0, t) * rate); }
+    size_t Index(double t) const { return Frames(t, rate); }
     // Adds `fn(t)` (t: seconds since `start`) for `duration` seconds from `start`.
     template <class F>
     void Add(double start, double duration, F&& fn) {

@@ -306,23 +306,25 @@ void AddAnimalSounds(std::vector<Recipe>& out) {
     struct Kind {
         const char* name;
         Buffer (*call)();
+        double callSeconds;
         Buffer (*death)();
+        double deathSeconds;
     };
     const Kind kinds[] = {
-        {"deer", DeerCall, DeerDeath},
-        {"bear", BearCall, BearDeath},
-        {"fox", FoxCall, FoxDeath},
-        {"boar", BoarCall, BoarDeath},
-        {"lion", LionCall, LionDeath},
-        {"elephant", ElephantCall, ElephantDeath},
-        {"rhino", RhinoCall, RhinoDeath},
-        {"zebra", ZebraCall, ZebraDeath},
-        {"dinosaur", DinosaurCall, DinosaurDeath},
-        {"wolf", WolfCall, WolfDeath},
+        {"deer", DeerCall, 2.4, DeerDeath, 1.4},
+        {"bear", BearCall, 2.2, BearDeath, 2.2},
+        {"fox", FoxCall, 1.1, FoxDeath, 1.5},
+        {"boar", BoarCall, 1.1, BoarDeath, 1.6},
+        {"lion", LionCall, 2.8, LionDeath, 2.1},
+        {"elephant", ElephantCall, 1.8, ElephantDeath, 2.4},
+        {"rhino", RhinoCall, 1.4, RhinoDeath, 1.9},
+        {"zebra", ZebraCall, 1.3, ZebraDeath, 1.6},
+        {"dinosaur", DinosaurCall, 3.2, DinosaurDeath, 3.2},
+        {"wolf", WolfCall, 3.2, WolfDeath, 1.7},
     };
     for (const auto& k : kinds) {
-        out.push_back({std::string(k.name) + "_call", false, k.call});
-        out.push_back({std::string(k.name) + "_death", false, k.death});
+        out.push_back(Effect(std::string(k.name) + "_call", k.callSeconds, k.call));
+        out.push_back(Effect(std::string(k.name) + "_death", k.deathSeconds, k.death));
     }
 }
 

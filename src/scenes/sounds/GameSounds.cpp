@@ -11,7 +11,7 @@ namespace scenes::sounds {
 namespace {
 
 // Part of the key of the sounds kept on disk: change it whenever a recipe changes what it makes.
-constexpr const char* kRecipesVersion = "sounds-1";
+constexpr const char* kRecipesVersion = "sounds-2";
 
 }  // namespace
 

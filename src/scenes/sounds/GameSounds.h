@@ -16,7 +16,8 @@
 namespace scenes::sounds {
 
 // Registers every recipe above with engine::SoundBank (again: replaces them), the made clips
-// kept on disk under the user data folder.
+// kept on disk under the user data folder. Each recipe states its sound's length, so that
+// without a sound device the bank hands out silent clips that last as long, making nothing.
 void RegisterGameSounds();
 // Starts making every sound on the bank's worker, the start-up screen's first (where someone can
 // hear them: with a sound device open).

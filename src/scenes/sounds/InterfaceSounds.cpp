@@ -26,9 +26,14 @@ void Blip(Buffer& b, double t, double freq, double duration, float amp, double g
     });
 }
 
+// Each click and popup lasts until its ring has died below -60 dB.
+constexpr std::array<double, 6> kClickSeconds = {0.08, 0.3, 0.25, 0.12, 0.65, 0.4};
+constexpr std::array<double, 3> kPopupSeconds = {0.57, 0.24, 0.56};
+constexpr double kTypingLoop = 2.0;
+
 Buffer Click(int kind) {
     Rng rng(100 + kind);
-    Buffer b(0.8, kFxRate);
+    Buffer b(kClickSeconds[static_cast<size_t>(kind)], kFxRate);
     switch (kind) {
         case 0:  // ordinary button: a short pop
             Blip(b, 0.0, 1400.0, 0.06, 0.8f, 700.0);
@@ -61,14 +66,13 @@ Buffer Click(int kind) {
                      rng.Range(0.1f, 0.25f));
             break;
     }
-    b.TrimTail();
     b.Normalize(0.6f);
     return b;
 }
 
 Buffer Popup(int kind) {
     Rng rng(110 + kind);
-    Buffer b(0.8, kFxRate);
+    Buffer b(kPopupSeconds[static_cast<size_t>(kind)], kFxRate);
     switch (kind) {
         case 0:  // a panel swooshing in, with a chime
             Noise(
@@ -85,7 +89,6 @@ Buffer Popup(int kind) {
             Bell(b, 0.14, MidiHz(86), 0.55, 0.4f);
             break;
     }
-    b.TrimTail();
     b.Normalize(0.6f);
     return b;
 }
@@ -112,7 +115,7 @@ Buffer Swipe() {
 
 Buffer TypingLoop() {
     Rng rng(122);
-    const double loop = 2.0;
+    const double loop = kTypingLoop;
     Buffer b(loop, kFxRate);
     // Key presses at a brisk, uneven pace; none rings over the loop point.
     for (double t = 0.01; t < loop - 0.06; t += 0.06 + 0.07 * rng.Uniform()) {
@@ -132,12 +135,14 @@ Buffer TypingLoop() {
 
 void AddInterfaceSounds(std::vector<Recipe>& out) {
     for (int i = 0; i < 6; ++i)
-        out.push_back({"ui_click_" + std::to_string(i), false, [i] { return Click(i); }});
+        out.push_back(Effect("ui_click_" + std::to_string(i), kClickSeconds[static_cast<size_t>(i)],
+                             [i] { return Click(i); }));
     for (int i = 0; i < 3; ++i)
-        out.push_back({"popup_" + std::to_string(i), false, [i] { return Popup(i); }});
-    out.push_back({"slider_tick", false, SliderTick});
-    out.push_back({"swipe", false, Swipe});
-    out.push_back({"typing_loop", true, TypingLoop});
+        out.push_back(Effect("popup_" + std::to_string(i), kPopupSeconds[static_cast<size_t>(i)],
+                             [i] { return Popup(i); }));
+    out.push_back(Effect("slider_tick", 0.04, SliderTick));
+    out.push_back(Effect("swipe", 0.4, Swipe));
+    out.push_back(Effect("typing_loop", kTypingLoop, TypingLoop, true));
 }
 
 }  // namespace scenes::sounds

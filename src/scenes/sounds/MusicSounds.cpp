@@ -92,11 +92,24 @@ void Croak(Buffer& b, double t, double f0, double duration, float amp, Rng& rng)
         rng, amp);
 }
 
+// The length of each loop.
+constexpr double kMenuBeat = 60.0 / 90.0;
+constexpr int kMenuBars = 8;
+constexpr double kMenuLoop = kMenuBars * 4 * kMenuBeat;
+constexpr double kForestLoop = 16.0;
+constexpr double kSnowyMountainsLoop = 20.0;
+constexpr double kSavannaBeat = 0.5;
+constexpr int kSavannaBars = 8;
+constexpr double kSavannaLoop = kSavannaBars * 4 * kSavannaBeat;
+constexpr double kSwampLoop = 18.0;
+constexpr double kTensionBeat = 60.0 / 75.0;
+constexpr double kTensionLoop = 10 * kTensionBeat;
+
 Buffer Menu() {
     Rng rng(401);
-    const double beat = 60.0 / 90.0;
-    const int bars = 8;
-    const double loop = bars * 4 * beat;
+    const double beat = kMenuBeat;
+    const int bars = kMenuBars;
+    const double loop = kMenuLoop;
     Buffer b(loop + 2.5, kMusicRate);
     const std::array<std::array<int, 3>, 4> chords = {
         {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}}};
@@ -132,7 +145,7 @@ Buffer Menu() {
 
 Buffer Forest() {
     Rng rng(402);
-    const double loop = 16.0;
+    const double loop = kForestLoop;
     Buffer b(loop + 2.0, kMusicRate);
     // Wind in the canopy.
     SmoothNoise gust(0.15, b.rate);
@@ -159,7 +172,7 @@ Buffer Forest() {
 
 Buffer SnowyMountains() {
     Rng rng(403);
-    const double loop = 20.0;
+    const double loop = kSnowyMountainsLoop;
     Buffer b(loop + 3.0, kMusicRate);
     // The gale: two bands of noise whose pitch wanders up and down.
     for (int layer = 0; layer < 2; ++layer) {
@@ -187,9 +200,9 @@ Buffer SnowyMountains() {
 
 Buffer Savanna() {
     Rng rng(404);
-    const double beat = 0.5;
-    const int bars = 8;
-    const double loop = bars * 4 * beat;
+    const double beat = kSavannaBeat;
+    const int bars = kSavannaBars;
+    const double loop = kSavannaLoop;
     Buffer b(loop + 2.0, kMusicRate);
     // Cicadas: a shrill, buzzing band of noise that swells and fades.
     {
@@ -230,7 +243,7 @@ Buffer Savanna() {
 
 Buffer Swamp() {
     Rng rng(405);
-    const double loop = 18.0;
+    const double loop = kSwampLoop;
     Buffer b(loop + 2.0, kMusicRate);
     // A murky drone under everything.
     {
@@ -270,8 +283,8 @@ Buffer Swamp() {
 
 Buffer Tension() {
     Rng rng(406);
-    const double beat = 60.0 / 75.0;
-    const double loop = 10 * beat;
+    const double beat = kTensionBeat;
+    const double loop = kTensionLoop;
     Buffer b(loop + 2.0, kMusicRate);
     // A heartbeat, a dissonant low string cluster with a tremolo, and a thin high tone.
     for (double t = 0.0; t < b.seconds(); t += beat) {
@@ -299,12 +312,12 @@ Buffer Tension() {
 }  // namespace
 
 void AddMusic(std::vector<Recipe>& out) {
-    out.push_back({"music_menu", true, Menu});
-    out.push_back({"music_forest", true, Forest});
-    out.push_back({"music_snowy_mountains", true, SnowyMountains});
-    out.push_back({"music_savanna", true, Savanna});
-    out.push_back({"music_swamp", true, Swamp});
-    out.push_back({"tension_loop", true, Tension});
+    out.push_back(Music("music_menu", kMenuLoop, Menu));
+    out.push_back(Music("music_forest", kForestLoop, Forest));
+    out.push_back(Music("music_snowy_mountains", kSnowyMountainsLoop, SnowyMountains));
+    out.push_back(Music("music_savanna", kSavannaLoop, Savanna));
+    out.push_back(Music("music_swamp", kSwampLoop, Swamp));
+    out.push_back(Music("tension_loop", kTensionLoop, Tension));
 }
 
 }  // namespace scenes::sounds

@@ -21,10 +21,11 @@ Buffer Steps(double loop, int count, float weight, uint64_t seed) {
     return b;
 }
 
+constexpr double kClimbLoop = 1.2;
+
 Buffer Climb() {
     Rng rng(305);
-    const double loop = 1.2;
-    Buffer b(loop, kFxRate);
+    Buffer b(kClimbLoop, kFxRate);
     // Boots on metal rungs and a hand taking the next one.
     for (double at : {0.02, 0.62}) {
         MetalClick(b, at, 420.0, 0.9f, rng);
@@ -81,20 +82,24 @@ Buffer Hurt(int kind) {
 }  // namespace
 
 void AddPlayerSounds(std::vector<Recipe>& out) {
-    out.push_back({"footstep", false, [] {
-                       Rng rng(300);
-                       Buffer b(0.3, kFxRate);
-                       Footfall(b, 0.0, 0.6f, rng);
-                       b.Normalize(0.7f);
-                       return b;
-                   }});
-    out.push_back({"footstep_walk", true, [] { return Steps(1.1, 2, 0.55f, 301); }});
-    out.push_back({"footstep_run", true, [] { return Steps(0.66, 2, 1.0f, 302); }});
-    out.push_back({"footstep_crouch", true, [] { return Steps(1.6, 2, 0.2f, 303); }});
-    out.push_back({"footstep_climb", true, Climb});
-    out.push_back({"jump", false, Jump});
-    out.push_back({"land", false, Land});
-    for (int i = 0; i < 3; ++i) out.push_back({"hurt_" + std::to_string(i), false, [i] { return Hurt(i); }});
+    out.push_back(Effect("footstep", 0.3, [] {
+        Rng rng(300);
+        Buffer b(0.3, kFxRate);
+        Footfall(b, 0.0, 0.6f, rng);
+        b.Normalize(0.7f);
+        return b;
+    }));
+    out.push_back(Effect(
+        "footstep_walk", 1.1, [] { return Steps(1.1, 2, 0.55f, 301); }, true));
+    out.push_back(Effect(
+        "footstep_run", 0.66, [] { return Steps(0.66, 2, 1.0f, 302); }, true));
+    out.push_back(Effect(
+        "footstep_crouch", 1.6, [] { return Steps(1.6, 2, 0.2f, 303); }, true));
+    out.push_back(Effect("footstep_climb", kClimbLoop, Climb, true));
+    out.push_back(Effect("jump", 0.4, Jump));
+    out.push_back(Effect("land", 0.45, Land));
+    for (int i = 0; i < 3; ++i)
+        out.push_back(Effect("hurt_" + std::to_string(i), 0.6, [i] { return Hurt(i); }));
 }
 
 }  // namespace scenes::sounds

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/SoundBank.h"
@@ -17,6 +18,16 @@ inline constexpr int kFxRate = 44100;
 inline constexpr int kMusicRate = 22050;
 
 using Recipe = engine::SoundRecipe;
+
+// The recipe of an effect (at kFxRate) or of a music loop (at kMusicRate) whose sound lasts
+// `seconds`: the length of what `make` returns (the game's sound tests hold every recipe to it).
+inline Recipe Effect(std::string name, double seconds, std::function<synth::Buffer()> make,
+                     bool loop = false) {
+    return {std::move(name), loop, std::move(make), seconds, kFxRate};
+}
+inline Recipe Music(std::string name, double seconds, std::function<synth::Buffer()> make) {
+    return {std::move(name), true, std::move(make), seconds, kMusicRate};
+}
 
 void AddWeaponSounds(std::vector<Recipe>& out);
 void AddInterfaceSounds(std::vector<Recipe>& out);

@@ -199,18 +199,18 @@ Buffer BulletHit() {
 }  // namespace
 
 void AddWeaponSounds(std::vector<Recipe>& out) {
-    out.push_back({"rifle_shot", false, Shot});
-    out.push_back({"rifle_bolt", false, Bolt});
-    out.push_back({"rifle_reload", false, Reload});
-    out.push_back({"dry_click", false, DryClick});
-    out.push_back({"shell_drop", false, ShellDrop});
-    out.push_back({"scope_in", false, [] { return Scope(true); }});
-    out.push_back({"scope_out", false, [] { return Scope(false); }});
-    out.push_back({"thermal_on", false, [] { return Thermal(true); }});
-    out.push_back({"thermal_off", false, [] { return Thermal(false); }});
-    out.push_back({"weapon_switch", false, WeaponSwitch});
-    out.push_back({"bullet_whoosh", false, BulletWhoosh});
-    out.push_back({"bullet_hit", false, BulletHit});
+    out.push_back(Effect("rifle_shot", 1.8, Shot));
+    out.push_back(Effect("rifle_bolt", 0.75, Bolt));
+    out.push_back(Effect("rifle_reload", 2.2, Reload));
+    out.push_back(Effect("dry_click", 0.15, DryClick));
+    out.push_back(Effect("shell_drop", 0.9, ShellDrop));
+    out.push_back(Effect("scope_in", 0.45, [] { return Scope(true); }));
+    out.push_back(Effect("scope_out", 0.45, [] { return Scope(false); }));
+    out.push_back(Effect("thermal_on", 0.65, [] { return Thermal(true); }));
+    out.push_back(Effect("thermal_off", 0.55, [] { return Thermal(false); }));
+    out.push_back(Effect("weapon_switch", 0.6, WeaponSwitch));
+    out.push_back(Effect("bullet_whoosh", 0.9, BulletWhoosh));
+    out.push_back(Effect("bullet_hit", 0.5, BulletHit));
 }
 
 }  // namespace scenes::sounds

@@ -8,21 +8,36 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/audio/AudioMixer.h"
+
 using namespace engine;
 
 namespace {
 
-// A recipe that counts how often it is made.
+// The bank makes clips as if a sound device were open.
+class SoundBankTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SoundBank::SetSynthesiseWithoutDevice(true); }
+    void TearDown() override {
+        SoundBank::SetSynthesiseWithoutDevice(false);
+        SoundBank::SetDiskCache("", "");
+        AudioMixer::StopAll();
+    }
+};
+
+// A recipe of 80 frames that counts how often it is made.
 SoundRecipe Counting(const std::string& name, int& made, float level, bool loop = false) {
-    return {name, loop, [&made, level] {
+    return {name, loop,
+            [&made, level] {
                 ++made;
                 synth::Buffer b(0.01, 8000);
                 std::fill(b.data.begin(), b.data.end(), level);
                 return b;
-            }};
+            },
+            0.01, 8000};
 }
 
-TEST(SoundBankTest, RegisteredRecipesAreMadeOnceAndKeptUnknownNamesGiveNull) {
+TEST_F(SoundBankTest, RegisteredRecipesAreMadeOnceAndKeptUnknownNamesGiveNull) {
     int made = 0;
     SoundBank::Register(Counting("test_tone", made, 0.5f));
     SoundBank::Register(Counting("test_loop", made, 0.25f, true));
@@ -45,7 +60,7 @@ TEST(SoundBankTest, RegisteredRecipesAreMadeOnceAndKeptUnknownNamesGiveNull) {
     EXPECT_EQ(SoundBank::Make("no_such_sound"), nullptr);
 }
 
-TEST(SoundBankTest, ARecipeRegisteredAgainReplacesTheOldOneAndItsClip) {
+TEST_F(SoundBankTest, ARecipeRegisteredAgainReplacesTheOldOneAndItsClip) {
     int first = 0, second = 0;
     SoundBank::Register(Counting("test_swap", first, 0.5f));
     AudioClipPtr old = SoundBank::Get("test_swap");
@@ -60,16 +75,18 @@ TEST(SoundBankTest, ARecipeRegisteredAgainReplacesTheOldOneAndItsClip) {
 
 // A ramp whose samples are not whole 16-bit steps, made on any thread.
 SoundRecipe Ramp(const std::string& name, std::atomic<int>& made) {
-    return {name, false, [&made] {
+    return {name, false,
+            [&made] {
                 ++made;
                 synth::Buffer b(0.05, 8000);
                 for (size_t i = 0; i < b.size(); ++i)
                     b.data[i] = 0.9f * std::sin(0.037f * static_cast<float>(i));
                 return b;
-            }};
+            },
+            0.05, 8000};
 }
 
-TEST(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnesAreMadeAgain) {
+TEST_F(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnesAreMadeAgain) {
     const auto dir = std::filesystem::temp_directory_path() / "stagmire-soundbank-test";
     std::filesystem::remove_all(dir);
     SoundBank::SetDiskCache(dir.string(), "v1");
@@ -109,7 +126,7 @@ TEST(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnesAr
     std::filesystem::remove_all(dir);
 }
 
-TEST(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
+TEST_F(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
     std::atomic<int> made = 0;
     SoundBank::Register(Ramp("test_ahead_a", made));
     SoundBank::Register(Ramp("test_ahead_b", made));
@@ -122,6 +139,81 @@ TEST(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
     EXPECT_EQ(made, 2) << "the worker's clip is the one kept";
     EXPECT_EQ(b->pcm, SoundBank::Make("test_ahead_b")->pcm);
     EXPECT_EQ(SoundBank::Get("test_ahead_a"), a);
+}
+
+// No sound device and synthesis not asked for: the null backend of every headless run.
+TEST(SoundBankSilentTest, WithoutADeviceNothingIsMadeReadOrWrittenAndTheSilentClipLastsTheRecipesLength) {
+    ASSERT_FALSE(AudioMixer::deviceOpen());
+    const auto dir = std::filesystem::temp_directory_path() / "stagmire-soundbank-silent";
+    std::filesystem::remove_all(dir);
+    SoundBank::SetDiskCache(dir.string(), "v1");
+    int made = 0;
+    SoundBank::Register(Counting("test_quiet", made, 0.5f));
+    SoundBank::Register(Counting("test_quiet_loop", made, 0.5f, true));
+    const int synthesised = SoundBank::SynthesisCount();
+
+    const AudioClipPtr clip = SoundBank::Get("test_quiet");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->silent());
+    EXPECT_EQ(clip->name, "test_quiet");
+    EXPECT_EQ(clip->frames(), 80u);
+    EXPECT_EQ(clip->sampleRate, 8000);
+    EXPECT_EQ(SoundBank::Get("test_quiet"), clip) << "kept like a made one";
+    SoundBank::Prefetch({"test_quiet", "test_quiet_loop"});
+    SoundBank::WaitForPrefetch();
+    SoundBank::Get("test_quiet_loop");
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(SoundBank::SynthesisCount(), synthesised);
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "nothing written";
+
+    // It plays for its length, like the sound would: 10 ms, and a loop until stopped.
+    AudioMixer::StopAll();
+    const uint32_t once = AudioMixer::Play(clip, {});
+    VoiceParams looping;
+    looping.loop = true;
+    const uint32_t loop = AudioMixer::Play(SoundBank::Get("test_quiet_loop"), looping);
+    AudioMixer::Advance(0.009);
+    EXPECT_TRUE(AudioMixer::IsActive(once));
+    AudioMixer::Advance(0.002);
+    EXPECT_FALSE(AudioMixer::IsActive(once));
+    AudioMixer::Advance(0.05);
+    EXPECT_TRUE(AudioMixer::IsActive(loop));
+    AudioMixer::StopAll();
+
+    // A test that listens gets the sound made (and kept on disk); a copy on disk is not read
+    // once synthesis is off again.
+    SoundBank::SetSynthesiseWithoutDevice(true);
+    SoundBank::Clear();
+    const AudioClipPtr heard = SoundBank::Get("test_quiet");
+    ASSERT_NE(heard, nullptr);
+    EXPECT_FALSE(heard->silent());
+    EXPECT_EQ(heard->frames(), clip->frames());
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(std::filesystem::exists(SoundBank::CacheFile("test_quiet")));
+    SoundBank::SetSynthesiseWithoutDevice(false);
+    SoundBank::Clear();
+    EXPECT_TRUE(SoundBank::Get("test_quiet")->silent());
+    EXPECT_EQ(SoundBank::SynthesisCount(), synthesised + 1);
+
+    SoundBank::SetDiskCache("", "");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SoundBankSilentTest, RecipesWithoutALengthOrAWayToMakeThemAreRefused) {
+    const struct {
+        const char* what;
+        SoundRecipe recipe;
+    } cases[] = {
+        {"no length", {"test_bad_length", false, [] { return synth::Buffer(0.01, 8000); }, 0.0, 8000}},
+        {"no rate", {"test_bad_rate", false, [] { return synth::Buffer(0.01, 8000); }, 0.01, 0}},
+        {"nothing to make", {"test_bad_make", false, nullptr, 0.01, 8000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(SoundBank::Register(c.recipe));
+        EXPECT_FALSE(SoundBank::Has(c.recipe.name));
+        EXPECT_EQ(SoundBank::Get(c.recipe.name), nullptr);
+    }
 }
 
 }  // namespace

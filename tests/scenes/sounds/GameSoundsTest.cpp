@@ -59,6 +59,13 @@ double Pitch(const AudioClip& c, double lo, double hi) {
     return bestLag > 0.0 ? c.sampleRate / bestLag : 0.0;
 }
 
+// The sounds are made as if a sound device were open.
+class GameSoundsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SoundBank::SetSynthesiseWithoutDevice(true); }
+    void TearDown() override { SoundBank::SetSynthesiseWithoutDevice(false); }
+};
+
 // Every sound of the bank, made once for the whole suite.
 const std::map<std::string, AudioClipPtr>& All() {
     static const std::map<std::string, AudioClipPtr> all = [] {
@@ -75,7 +82,7 @@ const AudioClip& Clip(const std::string& name) {
     return *it->second;
 }
 
-TEST(GameSoundsTest, EveryNameTheGameUsesIsThere) {
+TEST_F(GameSoundsTest, EveryNameTheGameUsesIsThere) {
     std::vector<std::string> wanted = {
         "rifle_shot",      "rifle_bolt",     "rifle_reload", "dry_click",     "shell_drop",
         "scope_in",        "scope_out",      "thermal_on",   "thermal_off",   "slider_tick",
@@ -94,7 +101,7 @@ TEST(GameSoundsTest, EveryNameTheGameUsesIsThere) {
     EXPECT_EQ(SoundBank::Get("rifle_shot"), SoundBank::Get("rifle_shot")) << "made once and kept";
 }
 
-TEST(GameSoundsTest, EverySoundIsAudibleUnclippedAndOfASensibleLength) {
+TEST_F(GameSoundsTest, EverySoundIsAudibleUnclippedAndOfASensibleLength) {
     for (const auto& [name, clip] : All()) {
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name, name);
@@ -114,7 +121,22 @@ TEST(GameSoundsTest, EverySoundIsAudibleUnclippedAndOfASensibleLength) {
     }
 }
 
-TEST(GameSoundsTest, LoopsJoinWithoutASeam) {
+// Without a sound device the bank hands out silent clips of the lengths the recipes state instead;
+// what the game times by a sound (footstep loops, a reload heard to its end) rests on them.
+TEST_F(GameSoundsTest, EveryRecipeStatesTheLengthOfWhatItMakes) {
+    const auto& made = All();
+    SoundBank::SetSynthesiseWithoutDevice(false);
+    SoundBank::Clear();
+    for (const auto& [name, clip] : made) {
+        const AudioClipPtr silent = SoundBank::Get(name);
+        ASSERT_NE(silent, nullptr) << name;
+        EXPECT_TRUE(silent->silent()) << name;
+        EXPECT_EQ(silent->frames(), clip->frames()) << name;
+        EXPECT_EQ(silent->sampleRate, clip->sampleRate) << name;
+    }
+}
+
+TEST_F(GameSoundsTest, LoopsJoinWithoutASeam) {
     int loops = 0;
     for (const auto& [name, clip] : All()) {
         if (!SoundBank::IsLoop(name)) continue;
@@ -136,7 +158,7 @@ TEST(GameSoundsTest, LoopsJoinWithoutASeam) {
     EXPECT_GE(loops, 11);
 }
 
-TEST(GameSoundsTest, ShotsHitHardAndDieAway) {
+TEST_F(GameSoundsTest, ShotsHitHardAndDieAway) {
     const AudioClip& shot = Clip("rifle_shot");
     size_t peakAt = 0;
     for (size_t i = 0; i < shot.frames(); ++i)
@@ -148,7 +170,7 @@ TEST(GameSoundsTest, ShotsHitHardAndDieAway) {
         EXPECT_LT(Clip(n).length(), 0.3) << n;
 }
 
-TEST(GameSoundsTest, SightsRiseWhenTheyComeOnAndFallWhenTheyGoOff) {
+TEST_F(GameSoundsTest, SightsRiseWhenTheyComeOnAndFallWhenTheyGoOff) {
     for (const char* n : {"thermal_on", "scope_in"}) {
         const AudioClip& c = Clip(n);
         EXPECT_GT(Brightness(c, c.length() * 0.4, c.length() * 0.7), Brightness(c, 0.0, c.length() * 0.25))
@@ -161,7 +183,7 @@ TEST(GameSoundsTest, SightsRiseWhenTheyComeOnAndFallWhenTheyGoOff) {
     }
 }
 
-TEST(GameSoundsTest, AnimalsCallInTheirOwnRegisterAndDieLower) {
+TEST_F(GameSoundsTest, AnimalsCallInTheirOwnRegisterAndDieLower) {
     struct Case {
         const char* kind;
         double lo, hi;  // Hz: where the fundamental of the call must be
