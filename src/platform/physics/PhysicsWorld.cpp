@@ -103,9 +103,15 @@ class Broadphase final : public btDbvtBroadphase {
         // as an update done) or the object came back from the fixed tree.
         const bool wasFixed = proxy->stage == STAGECOUNT;
         const unsigned done = m_updates_done;
+        // Legs swing through a few centimetres every frame: a leaf fattened by a stride's swing
+        // is re-sorted in the tree every few steps instead of every frame. Rays and contacts test
+        // the shapes themselves; the leaf only decides what gets tested.
+        const btScalar margin = gDbvtMargin;
+        gDbvtMargin = kZoneMargin;
         m_deferedcollide = true;
         btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
         m_deferedcollide = false;
+        gDbvtMargin = margin;
         if (!wasFixed && m_updates_done == done) return;
         // The base class would have gone through the fixed tree first, then the moving one.
         for (const bool fixed : {true, false})
@@ -120,7 +126,8 @@ class Broadphase final : public btDbvtBroadphase {
     }
 
   private:
-    std::vector<btDbvtProxy*> wanting_;  // in the order they joined
+    static constexpr btScalar kZoneMargin = 0.25f;  // metres around a quiet object's box
+    std::vector<btDbvtProxy*> wanting_;             // in the order they joined
 };
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
