@@ -51,17 +51,25 @@ void Animated::OnDisable() {
 void Animated::ApplyPoseToBones(const Pose& pose) {
     Transform* root = transform();
     if (!root) return;
-    for (const auto& bone : pose.bones) {
+    if (byIndex_.size() < pose.bones.size()) byIndex_.resize(pose.bones.size(), nullptr);
+    for (size_t i = 0; i < pose.bones.size(); ++i) {
+        const BonePose& bone = pose.bones[i];
         Transform* target = nullptr;
         if (bone.path.empty()) {
             target = root;
         } else {
-            auto it = bones_.find(bone.path);
-            if (it != bones_.end()) target = it->second.get();
+            const Bone* entry = byIndex_[i];
+            if (!entry || entry->first != bone.path) {
+                auto it = bones_.find(bone.path);
+                entry = it != bones_.end() ? &*it : nullptr;
+            }
+            if (entry) target = entry->second.get();
             if (!target) {
                 target = root->Find(bone.path);
-                bones_[bone.path] = Ref<Transform>(target);  // a missing bone is looked for again later
+                // A missing bone is looked for again later.
+                entry = &*bones_.insert_or_assign(bone.path, Ref<Transform>(target)).first;
             }
+            byIndex_[i] = entry;
         }
         if (!target) continue;
         if (bone.position) target->SetLocalPosition(*bone.position);

@@ -24,6 +24,11 @@ class Animated : public Component {
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     bool fireEvents = true;  // animation events call named operations (see SendAnimationEvent)
 
+    Animated() = default;
+    // A copy finds its bones below its own object, not the original's.
+    Animated(const Animated& other)
+        : Component(other), updateMode(other.updateMode), fireEvents(other.fireEvents) {}
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -32,7 +37,10 @@ class Animated : public Component {
     virtual void Advance(double seconds) = 0;
 
     // Forgets the bones found so far (after the hierarchy below changed).
-    void Rebind() { bones_.clear(); }
+    void Rebind() {
+        bones_.clear();
+        byIndex_.clear();
+    }
 
   protected:
     void ApplyPoseToBones(const Pose& pose);
@@ -40,7 +48,11 @@ class Animated : public Component {
     void DispatchEvents(const std::vector<AnimationEvent>& events);
 
   private:
+    using Bone = std::pair<const std::string, Ref<Transform>>;
     std::unordered_map<std::string, Ref<Transform>> bones_;
+    // The entry that the bone at each place of the last pose had: a pose lists its bones in the
+    // same order frame after frame, so the path is compared instead of hashed.
+    std::vector<const Bone*> byIndex_;
 };
 
 // Calls `function` on every component of `object` that answers it; if none does, on the first

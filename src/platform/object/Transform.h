@@ -107,14 +107,15 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
 
     // World placement, kept until this transform or an ancestor changes. A clean transform has
-    // clean ancestors, so a change marks the subtree below it until it meets a dirty one.
+    // clean ancestors, so a change marks the subtree below it until it meets a dirty one. The
+    // flags sit beside the child list: marking a subtree reads nothing else of each transform.
     void Invalidate();
     void UpdateWorld() const;
-    mutable Mat4 world_{1.0f};
-    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     bool listed_ = false;  // in the moved list
     uint16_t watchers_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     static inline uint64_t hierarchyVersion_ = 0;
 };
 

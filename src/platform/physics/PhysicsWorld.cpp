@@ -65,6 +65,71 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
+// Whether the pair filter could keep a pair with this object: a moving rigid body or a trigger.
+bool WantsPairs(const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto* b = o ? static_cast<const Body*>(o->getUserPointer()) : nullptr;
+    return b && (IsDynamicRigid(*b) || b->isTrigger);
+}
+
+// Bullet's two-tree broadphase, except that an object the pair filter would never pair with
+// anything but a moving rigid body or a trigger (hit zones, the player's capsule, kinematic
+// bodies) looks only at those when it moves, instead of searching both trees for everything it
+// overlaps and handing each find to the filter. The trees, and so every ray, stay the same; the
+// pairs found are the same, and only the order differs when one move finds several at once.
+class Broadphase final : public btDbvtBroadphase {
+  public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                   void* userPtr, int group, int mask, btDispatcher* dispatcher) override {
+        btBroadphaseProxy* proxy =
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+        if (WantsPairs(proxy)) wanting_.push_back(static_cast<btDbvtProxy*>(proxy));
+        return proxy;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        std::erase(wanting_, static_cast<btDbvtProxy*>(proxy));
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+
+    void setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+        if (m_deferedcollide || std::find(wanting_.begin(), wanting_.end(), proxy) != wanting_.end()) {
+            btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        // The base class looks for new pairs when the box left its fattened leaf (it counts that
+        // as an update done) or the object came back from the fixed tree.
+        const bool wasFixed = proxy->stage == STAGECOUNT;
+        const unsigned done = m_updates_done;
+        // Legs swing through a few centimetres every frame: a leaf fattened by a stride's swing
+        // is re-sorted in the tree every few steps instead of every frame. Rays and contacts test
+        // the shapes themselves; the leaf only decides what gets tested.
+        const btScalar margin = gDbvtMargin;
+        gDbvtMargin = kZoneMargin;
+        m_deferedcollide = true;
+        btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
+        m_deferedcollide = false;
+        gDbvtMargin = margin;
+        if (!wasFixed && m_updates_done == done) return;
+        // The base class would have gone through the fixed tree first, then the moving one.
+        for (const bool fixed : {true, false})
+            for (btDbvtProxy* other : wanting_)
+                if ((other->stage == STAGECOUNT) == fixed && other != proxy &&
+                    Intersect(other->leaf->volume, proxy->leaf->volume)) {
+                    m_paircache->addOverlappingPair(other, proxy);
+                    ++m_newpairs;
+                }
+        // Its finds also paced the clean-up of stale pairs; every such move found one at least.
+        ++m_newpairs;
+    }
+
+  private:
+    static constexpr btScalar kZoneMargin = 0.25f;  // metres around a quiet object's box
+    std::vector<btDbvtProxy*> wanting_;             // in the order they joined
+};
+
 uint64_t PairKey(const Collider* a, const Collider* b) {
     uint64_t ia = a->handle().index, ib = b->handle().index;
     if (ia > ib) std::swap(ia, ib);
@@ -116,7 +181,7 @@ World::World() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
@@ -462,7 +527,7 @@ void World::RebuildCompound(Body& b) {
 
 void World::PlaceCollider(Body& b) {
     Collider* c = b.collider;
-    const Mat4 m = c->transform()->localToWorldMatrix();
+    const Mat4 m = (b.watched ? b.watched : c->transform())->localToWorldMatrix();
     const Vec3 s = ScaleOf(m);
     b.placed = m;
     if (!NearlySame(s, b.placedScale) && b.object) {
@@ -488,7 +553,9 @@ bool World::Changed(const Body& b) const {
 // Places a body from its transform when that moved.
 void World::Place(Body& b) {
     if (b.collider) {
-        if (b.collider->transform()->localToWorldMatrix() != b.placed) PlaceCollider(b);
+        // A mover's transform is at hand; the collider itself is read only when it moved.
+        const Transform* t = b.watched ? b.watched : b.collider->transform();
+        if (t->localToWorldMatrix() != b.placed) PlaceCollider(b);
         return;
     }
     Rigidbody* rb = b.rigidbody;

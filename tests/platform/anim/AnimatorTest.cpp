@@ -86,6 +86,23 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndPosesItsClip) {
     EXPECT_TRUE(anim->GetBool("grounded"));  // parameter default from the file
 }
 
+// A copy of a deer that has been animated poses its own bones; the original's stay as they were.
+TEST_F(AnimatorTest, ACopyPosesItsOwnBones) {
+    Frames(1);
+    GameObject* copy = Instantiate(*deer);
+    Transform* copyBody = copy->transform()->Find("Body");
+    ASSERT_TRUE(copyBody);
+    auto* copyAnim = copy->GetComponent<Animator>();
+    ASSERT_TRUE(copyAnim);
+    deer->SetActive(false);
+    body->SetLocalPosition(Vec3(0.0f));
+    copyAnim->SetInteger("State", 1);
+    copyAnim->SetFloat("Speed", 2.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(copyBody->localPosition().y, 3.0f);
+    EXPECT_FLOAT_EQ(Height(), 0.0f);
+}
+
 TEST_F(AnimatorTest, IntAndFloatConditionsPickTheState) {
     anim->SetInteger(Animator::StringToHash("State"), 1);
     anim->SetFloat("Speed", 2.0f);
