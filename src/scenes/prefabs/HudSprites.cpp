@@ -161,7 +161,7 @@ const Color32 kWhite = Rgba(1, 1, 1);
 
 SpritePtr ScopeLens(int style) {
     const int s = ((style % kScopeStyles) + kScopeStyles) % kScopeStyles;
-    return Cached("scope" + std::to_string(s), kLens, kLens, [s](engine::Image& img) {
+    SpritePtr lens = Cached("scope" + std::to_string(s), kLens, kLens, [s](engine::Image& img) {
         const Vec2 c(kC, kC);
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
@@ -180,6 +180,10 @@ SpritePtr ScopeLens(int style) {
         Paint(
             img, [&](Vec2 p) { return Ring(p, c, kGlass - 1.5f, 1.0f); }, Rgba(0.35f, 0.38f, 0.36f, 0.8f));
     });
+    // Drawn about as tall as the screen, rarely far below its own size: read from the full
+    // picture it needs no smaller copies.
+    lens->texture->mipmaps = false;
+    return lens;
 }
 
 namespace {
