@@ -80,6 +80,7 @@ void NavAgent::ResetPath() {
     hasPath_ = false;
     speedNow_ = 0.0f;
     velocity_ = Vec3(0.0f);
+    nav_avoidance::Moved(*this);  // the others see it stand
 }
 
 bool NavAgent::SetDestination(Vec3 target) {

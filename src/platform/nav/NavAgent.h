@@ -28,7 +28,7 @@ class NavAgent final : public Component {
     float acceleration = 8.0f;      // m/s² [> 0]
     float angularSpeed = 120.0f;    // degrees per second the body turns toward its heading [>= 0]
     float stoppingDistance = 0.0f;  // metres from the destination where it stops [>= 0]
-    float radius = 0.5f;            // metres: other agents keep out of this disc [> 0]
+    float radius = 0.5f;            // metres: others keep out of this disc from its next step [> 0]
     float baseOffset = 0.0f;        // metres between the surface and the transform's origin
     bool updatePosition = true;     // the agent moves the transform
     bool updateRotation = true;     // the agent turns the transform toward its heading

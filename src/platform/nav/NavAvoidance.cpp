@@ -62,10 +62,15 @@ struct Crowd {
     static constexpr int kLoose = -1;      // bucket of an agent off the mesh
     static constexpr int kNowhere = -2;
 
+    // What the others read of an agent, as it last reported: every change of its feet on the mesh
+    // or of its velocity is reported, so this is what the agent itself holds, in one place.
     struct Member {
         Ref<NavAgent> agent;
         int bucket = kNowhere;
-        float speed = 0.0f;  // m/s across, as last reported
+        float speed = 0.0f;  // m/s across
+        Vec2 feet{0.0f};     // foot position across, while on the mesh
+        Vec2 velocity{0.0f};
+        float radius = 0.0f;
     };
     std::vector<Member> members;
     std::vector<std::vector<int>> buckets = std::vector<std::vector<int>>(kBuckets);
@@ -126,7 +131,10 @@ struct Crowd {
         if (!a) return;
         File(slot, BucketOf(*a));
         const float was = m.speed;
-        m.speed = glm::length(Across(a->velocity()));
+        m.feet = Across(a->placed_);
+        m.velocity = Across(a->velocity());
+        m.radius = a->radius;
+        m.speed = glm::length(m.velocity);
         if (m.speed >= fastest)
             fastest = m.speed;
         else if (was >= fastest)
@@ -231,12 +239,14 @@ void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
     const float bound = (speed + crowd.Fastest()) * kHorizon + crowd.widest + agent.radius + 1.0f;
     crowd.Around(from_, bound, slots_);
     for (int slot : slots_) {
-        const NavAgent* o = crowd.members[static_cast<size_t>(slot)].agent.get();
+        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
+        const NavAgent* o = m.agent.get();
         if (!o || o == &agent) continue;
         Other n;
-        n.p = Across(o->footPosition());
-        n.v = Across(o->velocity());
-        n.r = o->radius;
+        // Off the mesh the feet are wherever the transform is now.
+        n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
+        n.v = m.velocity;
+        n.r = m.radius;
         // Beyond what the two of them can close within the look-ahead, it plays no part.
         const float reach = (speed + glm::length(n.v)) * kHorizon + n.r + agent.radius;
         const Vec2 off = n.p - from_;

@@ -55,8 +55,10 @@ void Transform::Invalidate() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                       glm::scale(Mat4(1.0f), localScale_);
+    // Translation times rotation times scale, written out: the two products only add zeros.
+    const Mat3 r = glm::mat3_cast(localRotation_);
+    const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
+                     Vec4(r[2] * localScale_.z, 0.0f), Vec4(localPosition_, 1.0f));
     if (parent_) {
         parent_->UpdateWorld();
         world_ = parent_->world_ * local;

@@ -151,6 +151,17 @@ void AddCommands(CameraPass& pass, RenderComponent* r, DrawKind kind, const Mesh
     }
 }
 
+// Level-of-detail distances are set for an ordinary view of 50 degrees or wider. A narrower one (a
+// scope, a zoomed camera) magnifies: what it shows at a distance gets the detail of something that
+// much nearer, so an animal filling the scope is not drawn with its far mesh.
+float LodMagnification(const Camera& cam) {
+    constexpr float kOrdinaryFieldOfView = 50.0f;
+    if (cam.orthographic) return 1.0f;
+    const float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
+    return std::max(1.0f,
+                    std::tan(glm::radians(kOrdinaryFieldOfView) * 0.5f) / std::tan(glm::radians(fov) * 0.5f));
+}
+
 void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrameRecord* record,
                RenderStats& stats, uint64_t frameNumber) {
     pass.camera = &cam;
@@ -192,6 +203,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
     }
 
     const Frustum frustum(pass.viewProj);
+    const float lodBias = q.lodBias * LodMagnification(cam);
     for (RenderComponent* r : Reg().renderers) {
         GameObject* go = r->gameObject();
         if (!r->enabled() || !go->activeInHierarchy()) continue;
@@ -205,16 +217,16 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
         const float centreDistance = glm::length(b.center() - pass.position);
 
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-            const MeshPtr& m = mr->MeshFor(pass.position, q.lodBias);
+            const MeshPtr& m = mr->MeshFor(pass.position, lodBias);
             if (!m || m->vertexCount() == 0) continue;
             AddCommands(pass, r, DrawKind::Mesh, &m, centreDistance, 0);
         } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-            const MeshPtr& m = sr->MeshFor(pass.position, q.lodBias);
+            const MeshPtr& m = sr->MeshFor(pass.position, lodBias);
             if (!m || m->vertexCount() == 0) continue;
             AddCommands(pass, r, DrawKind::Skinned, &m, centreDistance, 0);
         } else if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r)) {
             const int n = ir->DrawnInstanceCount();
-            const MeshPtr& m = ir->MeshFor(pass.position, q.lodBias);
+            const MeshPtr& m = ir->MeshFor(pass.position, lodBias);
             if (!m || n <= 0) continue;
             AddCommands(pass, r, DrawKind::Instanced, &m, centreDistance, n);
             stats.instances += n;

@@ -101,7 +101,6 @@ TEST_F(RenderNull, NothingIsDrawnWhereTheFogHidesItCompletely) {
 
 TEST_F(RenderNull, ExtraMaterialsAreExtraPassesAndLodsSwitchWithDistance) {
     auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
-    (void)cam;
     MeshRenderer* r = Put("animal", {0, 0, -10});
     r->SetSharedMaterials(
         {Material::Create("Lit"), Material::Create("OutlineMask"), Material::Create("Outline")});
@@ -119,6 +118,14 @@ TEST_F(RenderNull, ExtraMaterialsAreExtraPassesAndLodsSwitchWithDistance) {
     r->transform()->SetPosition({0, 0, -30});
     Renderer::RenderFrame();
     EXPECT_EQ(Renderer::lastFrameStats().triangles, 24);
+    // Through a zoomed view (a scope of 10 degrees magnifies about 5x over an ordinary view) the
+    // same box is near enough for its fine mesh; views of 50 degrees or wider switch as set.
+    for (const auto& [fov, triangles] : {std::pair{10.0f, 12}, {50.0f, 24}, {90.0f, 24}}) {
+        cam->fieldOfView = fov;
+        Renderer::RenderFrame();
+        EXPECT_EQ(Renderer::lastFrameStats().triangles, triangles) << fov;
+    }
+    cam->fieldOfView = 60.0f;
     r->transform()->SetPosition({0, 0, -60});
     Renderer::RenderFrame();
     EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0);
