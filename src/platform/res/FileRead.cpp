@@ -11,20 +11,33 @@
 namespace engine {
 namespace {
 
+// Opens `path` for reading when it is a regular file: the descriptor and its size, or -1 with the
+// reason in `why`.
+int OpenRegular(const std::string& path, struct stat& info, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return -1;
+    }
+    info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 template <class Buffer>
 bool ReadAll(const std::string& path, Buffer& out, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(std::string("cannot be opened: ") + std::strerror(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
-        ::close(fd);
-        return fail(why);
-    }
+    std::string why;
+    const int fd = OpenRegular(path, info, why);
+    if (fd < 0) return fail(why);
     Buffer data;
     // The size is a hint only: a file may change while it is read, and /proc files report 0.
     data.resize(static_cast<size_t>(info.st_size) + 1);
@@ -73,14 +86,10 @@ bool MappedFile::Open(const std::string& path, std::string* error) {
         if (error) *error = path + ": " + why;
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(std::string("cannot be opened: ") + std::strerror(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const std::string why = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
-        ::close(fd);
-        return fail(why);
-    }
+    std::string why;
+    const int fd = OpenRegular(path, info, why);
+    if (fd < 0) return fail(why);
     if (info.st_size == 0) {
         ::close(fd);
         return fail("is empty");
