@@ -125,6 +125,8 @@ class Broadphase final : public btDbvtBroadphase {
         ++m_newpairs;
     }
 
+    const std::vector<btDbvtProxy*>& wanting() const { return wanting_; }
+
   private:
     static constexpr btScalar kZoneMargin = 0.25f;  // metres around a quiet object's box
     std::vector<btDbvtProxy*> wanting_;             // in the order they joined
@@ -270,9 +272,9 @@ void World::FlushPending() {
     for (Collider* c : colliders) CreateCollider(c);
 }
 
-void World::PrepareQuery() {
+void World::PrepareQuery(uint32_t layers) {
     FlushPending();
-    if (Physics::autoSyncTransforms) SyncMoved();
+    if (Physics::autoSyncTransforms) SyncMoved(layers);
 }
 
 btTransform World::ShapeFrame(const Collider& c, const Mat4& world, Vec3 scale) {
@@ -330,6 +332,7 @@ void World::AddStandalone(Body& b) {
         o->forceActivationState(ISLAND_SLEEPING);
     } else {
         o->forceActivationState(DISABLE_DEACTIVATION);
+        b.deferrable = !b.isTrigger && !dynamic_cast<CharacterController*>(c);
         AddMover(b, c->transform());
     }
 }
@@ -345,6 +348,10 @@ void World::AddMover(Body& b, Transform* t) {
 
 void World::RemoveMover(Body& b) {
     if (!b.watched) return;
+    if (b.pending) {
+        std::erase(unplaced_, &b);
+        b.pending = false;
+    }
     std::erase(movers_, &b);
     std::erase(polled_, &b);
     auto [from, to] = watchers_.equal_range(b.watched);
@@ -595,11 +602,26 @@ void World::CollectChanged(std::vector<Body*>& out) {
 
 void World::SyncAll() {
     FlushPending();
-    SyncMoved();
+    SyncMoved(~0u);
 }
 
-// Only the bodies whose transforms moved are placed: every other mover is where it was placed.
-void World::SyncMoved() {
+// The layers that a moving rigid body or a trigger can meet: a step pairs a solid collider with
+// nothing else.
+uint32_t World::MetLayers() const {
+    uint32_t met = 0;
+    for (const btDbvtProxy* proxy : static_cast<const Broadphase&>(*broadphase_).wanting())
+        if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject))
+            if (const auto* b = static_cast<const Body*>(o->getUserPointer()))
+                met |= ~ignoreMask[LayerOf(*b) & 31];
+    return met;
+}
+
+// Only the bodies whose transforms moved are placed, and of those only the ones that something can
+// see now: a query for `layers`, or (for a step) whatever can meet a moving rigid body or a trigger.
+// A solid collider on another layer waits, however often it moves, until one of those asks: a
+// herd's hit zones are placed for the shot that looks at them, not for every ground probe and step.
+void World::SyncMoved(uint32_t layers) {
+    const auto bySerial = [](const Body* x, const Body* y) { return x->serial < y->serial; };
     std::vector<Body*> rebuild;
     CollectChanged(rebuild);
     Transform::TakeMoved(moved_);
@@ -607,16 +629,43 @@ void World::SyncMoved() {
         movedBodies_.clear();
         for (const Transform* t : moved_) {
             auto [from, to] = watchers_.equal_range(t);
-            for (auto it = from; it != to; ++it) movedBodies_.push_back(it->second);
+            for (auto it = from; it != to; ++it) {
+                Body* b = it->second;
+                if (b->pending) continue;
+                b->pending = true;
+                if (b->deferrable) {
+                    b->layerBit = 1u << (LayerOf(*b) & 31);
+                    waitingLayers_ |= b->layerBit;
+                } else {
+                    othersWaiting_ = true;
+                }
+                movedBodies_.push_back(b);
+            }
         }
         // In join order, so that the broadphase sees the same sequence of updates whatever order
         // the transforms moved in.
-        std::sort(movedBodies_.begin(), movedBodies_.end(),
-                  [](const Body* a, const Body* b) { return a->serial < b->serial; });
-        for (Body* b : movedBodies_)
-            if (!std::binary_search(rebuild.begin(), rebuild.end(), b,
-                                    [](const Body* x, const Body* y) { return x->serial < y->serial; }))
+        std::sort(movedBodies_.begin(), movedBodies_.end(), bySerial);
+        const size_t had = unplaced_.size();
+        unplaced_.insert(unplaced_.end(), movedBodies_.begin(), movedBodies_.end());
+        std::inplace_merge(unplaced_.begin(), unplaced_.begin() + static_cast<std::ptrdiff_t>(had),
+                           unplaced_.end(), bySerial);
+    }
+    if (!unplaced_.empty() && ((waitingLayers_ & layers) || othersWaiting_ || !rebuild.empty())) {
+        waitingLayers_ = 0;
+        othersWaiting_ = false;
+        size_t kept = 0;
+        for (Body* b : unplaced_) {
+            if (std::binary_search(rebuild.begin(), rebuild.end(), b, bySerial)) {
+                b->pending = false;  // built again from where it is now
+            } else if (b->deferrable && !(b->layerBit & layers)) {
+                unplaced_[kept++] = b;
+                waitingLayers_ |= b->layerBit;
+            } else {
+                b->pending = false;
                 Place(*b);
+            }
+        }
+        unplaced_.resize(kept);
     }
     Rebuild(rebuild);
 }
@@ -677,7 +726,7 @@ void World::UpdateTriggers() {
 
 void World::Step(float seconds) {
     FlushPending();
-    SyncAll();
+    SyncMoved(MetLayers());
     if (seconds > 0.0f) world_->stepSimulation(seconds, 0);
     WriteBack();
     UpdateTriggers();
