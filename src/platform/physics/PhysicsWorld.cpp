@@ -132,6 +132,24 @@ class Broadphase final : public btDbvtBroadphase {
     std::vector<btDbvtProxy*> wanting_;             // in the order they joined
 };
 
+// Marks (in Bullet's second user index) an object that only its placement moves.
+constexpr int kPlacedOnly = 1;
+
+// Bullet refreshes the box of every active object on each step. A solid collider standing alone
+// (a hit zone) is kept active so that sleeping triggers still meet it, but nothing moves it save
+// its placement, which refreshes its box there and then: the step leaves it out.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if ((m_forceUpdateAllAabbs || o->isActive()) && o->getUserIndex2() != kPlacedOnly)
+                updateSingleAabb(o);
+        }
+    }
+};
+
 uint64_t PairKey(const Collider* a, const Collider* b) {
     uint64_t ia = a->handle().index, ib = b->handle().index;
     if (ia > ib) std::swap(ia, ib);
@@ -185,8 +203,8 @@ World::World() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Sleeping (static) objects keep their boxes: no per-step work for scenery.
     world_->setForceUpdateAllAabbs(false);
@@ -333,6 +351,7 @@ void World::AddStandalone(Body& b) {
     } else {
         o->forceActivationState(DISABLE_DEACTIVATION);
         b.deferrable = !b.isTrigger && !dynamic_cast<CharacterController*>(c);
+        if (b.deferrable) o->setUserIndex2(kPlacedOnly);
         AddMover(b, c->transform());
     }
 }
