@@ -745,7 +745,8 @@ void World::UpdateTriggers() {
 
 void World::Step(float seconds) {
     FlushPending();
-    SyncMoved(MetLayers());
+    // Without automatic syncing, queries see what the step placed: then it places everything.
+    SyncMoved(Physics::autoSyncTransforms ? MetLayers() : ~0u);
     if (seconds > 0.0f) world_->stepSimulation(seconds, 0);
     WriteBack();
     UpdateTriggers();

@@ -221,6 +221,11 @@ TEST_F(PhysicsRaycastTest, ManualSyncPlacesWhatMoved) {
     Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    // The step places it too, though nothing the step moves could meet it.
+    s->transform()->SetPosition(Vec3(30, 0, 0));
+    Frames(3);  // a fixed step or two
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
     Physics::autoSyncTransforms = true;
 }
 
