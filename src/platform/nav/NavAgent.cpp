@@ -19,6 +19,10 @@ constexpr int kMaxCorners = 64;
 constexpr float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
 // A destination farther than this from the mesh gives a partial path.
 constexpr float kOnMeshTolerance = 0.5f;
+// While something stays in its way, an agent walks the sampler's choice for this long before it
+// samples again (every fourth frame at 60 frames a second). The look-ahead is 2.5 s, so the
+// choice is hardly stale; in a herd the sampler is most of the cost of avoidance.
+constexpr double kResampleSeconds = 0.06;
 
 float Flat(Vec3 a, Vec3 b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -245,7 +249,16 @@ void NavAgent::Update() {
     static nav_avoidance::Neighbours near;  // refilled by each agent that moves
     if (avoiding) {
         near.Gather(*this, pos, speedNow_);
-        const Vec3 v = near.Steer(move / dt, steered);
+        const double now = Time::time(), since = now - sampledAt_;
+        const bool recent = since >= 0.0 && since < kResampleSeconds;
+        bool sampled = false;
+        const Vec3 v = near.Steer(move / dt, steered, recent ? &sampledVelocity_ : nullptr, sampled);
+        if (sampled) {
+            sampledVelocity_ = v;
+            sampledAt_ = now;
+        } else if (!steered) {
+            sampledAt_ = -1e30;  // nothing in the way: the next threat is sampled at once
+        }
         if (steered) {
             move = v * dt;
             const float length = glm::length(move);

@@ -80,7 +80,9 @@ class NavAgent final : public Component {
     const NavMesh* mesh_ = nullptr;  // the mesh poly_ belongs to (compared, never dereferenced stale)
     bool hasPath_ = false;
     bool onMesh_ = false;
-    int crowdSlot_ = -1;  // its place among the avoiding agents, -1 while it takes no part
+    int crowdSlot_ = -1;          // its place among the avoiding agents, -1 while it takes no part
+    Vec3 sampledVelocity_{0.0f};  // what the avoidance sampler last chose (m/s)
+    double sampledAt_ = -1e30;    // game time of that choice; far past while nothing is in the way
 };
 
 }  // namespace engine

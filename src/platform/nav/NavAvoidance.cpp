@@ -299,8 +299,8 @@ const Neighbours::Other& Neighbours::Ranked(size_t i) const {
     return near_[static_cast<size_t>(ranked_[i] & 0xffffffffu)];
 }
 
-Vec3 Neighbours::Steer(Vec3 desired, bool& steered) {
-    steered = false;
+Vec3 Neighbours::Steer(Vec3 desired, bool& steered, const Vec3* recent, bool& sampled) {
+    steered = sampled = false;
     const Vec2 want = Across(desired);
     const float speed = glm::length(want);
     if (speed < 1e-4f || !self_) return desired;
@@ -313,6 +313,10 @@ Vec3 Neighbours::Steer(Vec3 desired, bool& steered) {
         }
     }
     if (!threat) return desired;
+    if (recent) {
+        steered = true;
+        return *recent;
+    }
 
     // The sampler gets the nearest ones; ties keep the joining order.
     Rank(kMaxNeighbours);
@@ -333,7 +337,7 @@ Vec3 Neighbours::Steer(Vec3 desired, bool& steered) {
     const float dvel[3] = {want.x, 0.0f, want.y};
     float nvel[3] = {0.0f, 0.0f, 0.0f};
     query.sampleVelocityAdaptive(at, self_->radius, speed, vel, dvel, nvel, &params);
-    steered = true;
+    steered = sampled = true;
     return Vec3(nvel[0], 0.0f, nvel[2]);
 }
 

@@ -35,7 +35,9 @@ class Neighbours {
 
     // The velocity (m/s, across) to walk instead of `desired`: `desired` itself, with `steered`
     // false, unless that would run into one of them within the look-ahead (or it overlaps one).
-    Vec3 Steer(Vec3 desired, bool& steered);
+    // `recent`, when given, is the velocity the sampler chose for this agent a moment ago: while
+    // the threat lasts it is walked again instead of sampling anew. `sampled` tells which it was.
+    Vec3 Steer(Vec3 desired, bool& steered, const Vec3* recent, bool& sampled);
     // `to` moved out of their discs (a slide along the edge); check the result with Clear, since
     // pushing out of one disc can push into another.
     Vec3 PushOut(Vec3 to);

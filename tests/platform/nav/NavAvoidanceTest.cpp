@@ -171,10 +171,10 @@ TEST_F(NavAvoidanceTest, HerdSpreadAcrossTheGroundKeepsClearOfEveryOne) {
 }
 
 // Three blocks of walkers cross through each other, packed so that each one has more neighbours
-// than the sampler takes and is pushed out of discs while steering. The walk is pinned to the bit:
-// the herd's avoidance is what the levels' seeds replay, so a faster way of finding neighbours or
-// ranking them must give the very same steps. (Should the avoidance itself change on purpose,
-// print the hash and pin the new one.)
+// than the sampler takes and is pushed out of discs while steering. The walk is pinned to the bit,
+// so that a faster way of finding or ranking neighbours is shown to give the very same steps.
+// (Should the avoidance itself change on purpose, print the hash and pin the new one: last when the
+// sampler's choice came to be kept for a few frames while a threat lasts.)
 TEST_F(NavAvoidanceTest, PackedHerdsCrossingWalkThePinnedPaths) {
     for (int i = 0; i < 36; ++i) {
         const float x = -7.5f + 3.0f * static_cast<float>(i % 6), row = static_cast<float>(i / 6);
@@ -194,7 +194,7 @@ TEST_F(NavAvoidanceTest, PackedHerdsCrossingWalkThePinnedPaths) {
             for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
         }
     }
-    EXPECT_EQ(hash, 0x8e856d17ac7a999aull) << std::hex << hash;
+    EXPECT_EQ(hash, 0xcce31b9f4ffeb529ull) << std::hex << hash;
 }
 
 // Alone, an agent walks exactly the line it walks with avoidance off.
