@@ -110,8 +110,17 @@ vec3 ApplyFog(vec3 c, vec3 worldPos) {
 }
 )";
 
-// Lit, Unlit, Transparent, Overlay and Thermal share this vertex stage.
+// Lit, Unlit, Transparent, Overlay and Thermal share this vertex stage. Lit (LIT defined) without
+// a texture or bump map makes its whole colour here: the rasterizer then carries one value per
+// pixel instead of colour, light and fog (on the software rasterizer, a fifth of the frame).
 const char* kStandardVertex = R"(
+#if defined(LIT) && !defined(MAIN_TEX) && !defined(BUMP)
+#define LIT_PER_VERTEX 1
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform vec3 u_FogColor;
+out vec4 v_Shade;
+#endif
 uniform vec4 _MainTex_ST;
 uniform float _Wind;
 out vec3 v_WorldPos;
@@ -140,11 +149,21 @@ void main() {
 #ifdef BUMP
     v_Normal = wn;
 #endif
+#ifdef LIT_PER_VERTEX
+    vec4 base = v_Color * _Color;
+    v_Shade = vec4(mix(u_FogColor, base.rgb * v_Light + _EmissionColor.rgb, v_Fog), base.a);
+#endif
     gl_Position = u_ViewProj * vec4(wp, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
+#if !defined(MAIN_TEX) && !defined(BUMP)
+in vec4 v_Shade;
+void main() {
+    o_Color = v_Shade;
+}
+#else
 in vec3 v_WorldPos;
 in vec4 v_Color;
 in vec2 v_UV;
@@ -187,6 +206,7 @@ void main() {
     vec3 c = base.rgb * light + _EmissionColor.rgb;
     o_Color = vec4(mix(u_FogColor, c, v_Fog), base.a);
 }
+#endif
 )";
 
 const char* kUnlitFragment = R"(
@@ -509,6 +529,7 @@ void AddBuiltIns(Registry& r) {
     const Color white = Color::White();
 
     auto lit = make("Lit", kStandardVertex, kLitFragment);
+    lit->vertexSource = std::string("#define LIT 1\n") + kStandardVertex;
     lit->properties = {C("_Color", white),
                        T("_MainTex"),
                        T("_BumpMap", "bump"),
