@@ -319,9 +319,7 @@ uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 uniform float _SunSize;
 uniform float _HazeAmount;
-out vec3 v_Dir;
 out vec3 v_Sky;
-out vec2 v_SunEdge;
 void main() {
     vec3 dir = a_Position;
     float y = dir.y;
@@ -333,6 +331,37 @@ void main() {
     float d4 = d2 * d2;
     c += u_SunColor * (d4 * d4 * 0.3);
     v_Sky = c;
+    vec4 clip = u_ViewProj * vec4(u_CameraPos + dir * 5.0, 1.0);
+    gl_Position = clip.xyww;
+}
+)";
+
+// The dome's colour comes from its vertices; the sun's disc is added over it by Hidden/Sun, so
+// only the pixels near the sun pay for it.
+const char* kSkyFragment = R"(
+in vec3 v_Sky;
+void main() {
+    o_Color = vec4(v_Sky, 1.0);
+}
+)";
+
+// The sun's disc: a square on the plane touching the sky round the sun's direction, a little wider
+// than the disc, drawn after the dome with its material and added to it.
+const char* kSunVertex = R"(
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+uniform vec3 u_SunDir;
+uniform float _SunSize;
+out vec3 v_Dir;
+out vec2 v_SunEdge;
+void main() {
+    int i = gl_VertexID;
+    vec2 corner = vec2((i == 1 || i == 2 || i == 4) ? 1.0 : -1.0, (i == 2 || i == 4 || i == 5) ? 1.0 : -1.0);
+    vec3 s = u_SunDir;
+    vec3 t1 = normalize(cross(abs(s.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), s));
+    vec3 t2 = cross(s, t1);
+    float reach = tan(radians(clamp(_SunSize * 1.2, 0.1, 80.0)));
+    vec3 dir = s + (t1 * corner.x + t2 * corner.y) * reach;
     v_Dir = dir;
     v_SunEdge = vec2(cos(_SunSize * 0.0175), cos(_SunSize * 0.0140));
     vec4 clip = u_ViewProj * vec4(u_CameraPos + dir * 5.0, 1.0);
@@ -340,13 +369,12 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
+const char* kSunFragment = R"(
 in vec3 v_Dir;
-in vec3 v_Sky;
 in vec2 v_SunEdge;
 void main() {
     float d = dot(normalize(v_Dir), u_SunDir);
-    o_Color = vec4(v_Sky + u_SunColor * smoothstep(v_SunEdge.x, v_SunEdge.y, d) * 2.0, 1.0);
+    o_Color = vec4(u_SunColor * smoothstep(v_SunEdge.x, v_SunEdge.y, d) * 2.0, 1.0);
 }
 )";
 
@@ -589,6 +617,11 @@ void AddBuiltIns(Registry& r) {
     sky->cull = CullMode::Off;
     sky->renderQueue = render_queue::kBackground;
     add(sky, Prelude::Sky, false);
+    auto sun = make("Hidden/Sun", kSunVertex, kSunFragment);
+    sun->blend = BlendMode::Additive;
+    sun->depthWrite = false;
+    sun->cull = CullMode::Off;
+    add(sun, Prelude::Sky, true);
 
     auto water = make("Water", kWaterVertex, kWaterFragment);
     water->properties = {C("_Color", Color(0.05f, 0.18f, 0.22f, 0.8f)),
