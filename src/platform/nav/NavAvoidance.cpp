@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/nav/NavAgent.h"
 #include "platform/object/Object.h"
@@ -233,22 +234,36 @@ void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
     self_ = &agent;
     from_ = Across(pos);
     near_.clear();
+    order_ = Order::Joining;
     Crowd& crowd = Crowd::Get();
     // Nobody farther off than the fastest and widest of them could be can play a part; a metre
     // more covers the rounding of the test below.
     const float bound = (speed + crowd.Fastest()) * kHorizon + crowd.widest + agent.radius + 1.0f;
     crowd.Around(from_, bound, slots_);
+    // Beyond what the two of them can close within the look-ahead, one plays no part. Most of
+    // those in the cells looked at are that far: they are sorted out from the grid's own copy of
+    // their feet and speed alone, without a branch, and only the rest are looked up. Off the mesh
+    // the feet are wherever the transform is now, so those go through to the full test.
+    size_t kept = 0;
+    for (int slot : slots_) {
+        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
+        const float reach = (speed + m.speed) * kHorizon + m.radius + agent.radius;
+        const Vec2 off = m.feet - from_;
+        const float d2 = glm::dot(off, off);
+        slots_[kept] = slot;
+        kept += (m.bucket == Crowd::kLoose) | !(d2 > reach * reach);
+    }
+    slots_.resize(kept);
     for (int slot : slots_) {
         const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
         const NavAgent* o = m.agent.get();
         if (!o || o == &agent) continue;
         Other n;
-        // Off the mesh the feet are wherever the transform is now.
         n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
         n.v = m.velocity;
         n.r = m.radius;
-        // Beyond what the two of them can close within the look-ahead, it plays no part.
-        const float reach = (speed + glm::length(n.v)) * kHorizon + n.r + agent.radius;
+        // m.speed is the length of m.velocity, kept when the agent reported.
+        const float reach = (speed + m.speed) * kHorizon + n.r + agent.radius;
         const Vec2 off = n.p - from_;
         const float d2 = glm::dot(off, off);
         if (d2 > reach * reach) continue;
@@ -257,6 +272,31 @@ void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
         n.order = static_cast<int>(near_.size());
         near_.push_back(n);
     }
+}
+
+void Neighbours::Rank(size_t first) {
+    // Nearest first, ties in joining order: (d, order) is unique, so the ranking is too, however
+    // far it was taken before. A distance is never negative, so its bits sort as it does.
+    if (order_ == Order::Joining) {
+        ranked_.clear();
+        for (const Other& o : near_) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &o.d, sizeof bits);
+            ranked_.push_back(uint64_t{bits} << 32 | static_cast<uint32_t>(o.order));
+        }
+    }
+    if (first < ranked_.size()) {
+        std::partial_sort(ranked_.begin(), ranked_.begin() + static_cast<std::ptrdiff_t>(first),
+                          ranked_.end());
+        order_ = Order::NearestFirst;
+    } else {
+        std::sort(ranked_.begin(), ranked_.end());
+        order_ = Order::Nearest;
+    }
+}
+
+const Neighbours::Other& Neighbours::Ranked(size_t i) const {
+    return near_[static_cast<size_t>(ranked_[i] & 0xffffffffu)];
 }
 
 Vec3 Neighbours::Steer(Vec3 desired, bool& steered) {
@@ -275,15 +315,14 @@ Vec3 Neighbours::Steer(Vec3 desired, bool& steered) {
     if (!threat) return desired;
 
     // The sampler gets the nearest ones; ties keep the joining order.
-    std::sort(near_.begin(), near_.end(),
-              [](const Other& a, const Other& b) { return a.d < b.d || (a.d == b.d && a.order < b.order); });
+    Rank(kMaxNeighbours);
     static dtObstacleAvoidanceQuery query;
     static const bool ready = query.init(kMaxNeighbours, 0);
     static const dtObstacleAvoidanceParams params = SamplerParams();
     if (!ready) return desired;
     query.reset();
     for (size_t i = 0; i < near_.size() && i < static_cast<size_t>(kMaxNeighbours); ++i) {
-        const Other& o = near_[i];
+        const Other& o = Ranked(i);
         const float op[3] = {o.p.x, 0.0f, o.p.y};
         const float ov[3] = {o.v.x, 0.0f, o.v.y};
         query.addCircle(op, o.r, ov, ov);
@@ -298,16 +337,24 @@ Vec3 Neighbours::Steer(Vec3 desired, bool& steered) {
     return Vec3(nvel[0], 0.0f, nvel[2]);
 }
 
-Vec3 Neighbours::PushOut(Vec3 to) const {
+Vec3 Neighbours::PushOut(Vec3 to) {
     Vec2 p = Across(to);
+    const auto inside = [&](const Other& o, Vec2 at, float& d) {
+        d = glm::length(at - o.p);
+        return !(d >= o.need - kSlack || d < 1e-5f);
+    };
+    float d = 0.0f;
+    if (std::none_of(near_.begin(), near_.end(), [&](const Other& o) { return inside(o, p, d); })) return to;
+    // Which disc pushes first decides where the agent ends up: after a steer that is the nearest
+    // one, so the rest are ranked too.
+    if (order_ == Order::NearestFirst) Rank(near_.size());
     // A few passes: leaving one disc can enter another; Clear has the last word.
     for (int pass = 0; pass < 3; ++pass) {
         bool moved = false;
-        for (const Other& o : near_) {
-            const Vec2 off = p - o.p;
-            const float d = glm::length(off);
-            if (d >= o.need - kSlack || d < 1e-5f) continue;
-            p = o.p + off * (o.need / d);
+        for (size_t i = 0; i < near_.size(); ++i) {
+            const Other& o = order_ == Order::Joining ? near_[i] : Ranked(i);
+            if (!inside(o, p, d)) continue;
+            p = o.p + (p - o.p) * (o.need / d);
             moved = true;
         }
         if (!moved) break;

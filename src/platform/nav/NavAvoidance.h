@@ -8,6 +8,7 @@
 // The agents are kept in a grid of cells across the ground, so an agent looks only at the cells
 // its look-ahead can reach and a herd costs in proportion to its size.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/MathTypes.h"
@@ -37,7 +38,7 @@ class Neighbours {
     Vec3 Steer(Vec3 desired, bool& steered);
     // `to` moved out of their discs (a slide along the edge); check the result with Clear, since
     // pushing out of one disc can push into another.
-    Vec3 PushOut(Vec3 to) const;
+    Vec3 PushOut(Vec3 to);
     // Whether standing at `to` keeps the agent clear of all of them: never closer than the sum of
     // the radii, and no closer than now to one it overlaps already (a spawn or a warp can leave two
     // agents overlapping; they may only part).
@@ -52,10 +53,19 @@ class Neighbours {
         float need = 0.0f;  // the least distance the agent keeps from it
         int order = 0;      // place in the joining order, for ties
     };
+    // How near_ is ranked: not at all as gathered; Steer ranks the nearest few (NearestFirst)
+    // and PushOut, if it must push, ranks the rest too (Nearest).
+    enum class Order { Joining, NearestFirst, Nearest };
+    // Ranks the `first` nearest, nearest first (all of them when `first` covers them).
+    void Rank(size_t first);
+    const Other& Ranked(size_t i) const;  // the i-th nearest, once ranked that far
+
     const NavAgent* self_ = nullptr;
     Vec2 from_{0.0f};
-    std::vector<Other> near_;  // in joining order (Steer puts the nearest first)
-    std::vector<int> slots_;   // scratch: the places in the joining order of those looked at
+    std::vector<Other> near_;  // in joining order
+    Order order_ = Order::Joining;
+    std::vector<uint64_t> ranked_;  // distance bits above place in near_, for Rank
+    std::vector<int> slots_;        // scratch: the places in the joining order of those looked at
 };
 
 }  // namespace nav_avoidance

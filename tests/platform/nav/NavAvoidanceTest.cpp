@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -167,6 +168,33 @@ TEST_F(NavAvoidanceTest, HerdSpreadAcrossTheGroundKeepsClearOfEveryOne) {
     Send();
     EXPECT_TRUE(RunUntilArrived(60.0));
     EXPECT_GE(minGap_, -1e-3f) << "the discs overlapped";
+}
+
+// Three blocks of walkers cross through each other, packed so that each one has more neighbours
+// than the sampler takes and is pushed out of discs while steering. The walk is pinned to the bit:
+// the herd's avoidance is what the levels' seeds replay, so a faster way of finding neighbours or
+// ranking them must give the very same steps. (Should the avoidance itself change on purpose,
+// print the hash and pin the new one.)
+TEST_F(NavAvoidanceTest, PackedHerdsCrossingWalkThePinnedPaths) {
+    for (int i = 0; i < 36; ++i) {
+        const float x = -7.5f + 3.0f * static_cast<float>(i % 6), row = static_cast<float>(i / 6);
+        const int block = i % 3;
+        if (block == 0) Add({x, 0, -12 - 1.5f * row}, {-x, 0, 14}, 1.5f + 0.1f * row, 0.4f);
+        if (block == 1) Add({x + 1.0f, 0, 12 + 1.5f * row}, {-x, 0, -14}, 1.6f, 0.5f);
+        if (block == 2) Add({-14 - 1.5f * row, 0, x * 0.8f}, {14, 0, -x}, 1.4f, 0.45f);
+    }
+    Send();
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over every position of every frame
+    for (int frame = 0; frame < 900; ++frame) {
+        FrameLoop::Step(kFrame);
+        for (const Walker& w : walkers_) {
+            const Vec3 p = w.agent->transform()->position();
+            unsigned char bytes[sizeof p];
+            std::memcpy(bytes, &p, sizeof p);
+            for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+        }
+    }
+    EXPECT_EQ(hash, 0x8e856d17ac7a999aull) << std::hex << hash;
 }
 
 // Alone, an agent walks exactly the line it walks with avoidance off.
