@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/GameLayers.h"
 #include "mission/AI.h"
 #include "mission/GameController.h"
 #include "mission/LevelManager.h"
@@ -67,6 +68,9 @@ bool BuildScene(int animals, float probeSeconds, std::string& error) {
     engine::KeyValueStore::Profile().Open(":memory:");
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Random::InitState(1);
+    // The game's layers, as the game registers them at start: hit zones on their own layers, which
+    // the ground probes do not look at.
+    HX::RegisterGameLayers();
     if (!scenes::RegisterMapScenes(error)) return false;
     engine::SceneManager::LoadSceneNow(scenes::MapSceneName(0));
     const scenes::LevelContent* content = scenes::FindLevelContent(error);

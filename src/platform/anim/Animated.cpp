@@ -51,25 +51,24 @@ void Animated::OnDisable() {
 void Animated::ApplyPoseToBones(const Pose& pose) {
     Transform* root = transform();
     if (!root) return;
-    if (byIndex_.size() < pose.bones.size()) byIndex_.resize(pose.bones.size(), nullptr);
+    if (byIndex_.size() < pose.bones.size()) byIndex_.resize(pose.bones.size());
     for (size_t i = 0; i < pose.bones.size(); ++i) {
         const BonePose& bone = pose.bones[i];
         Transform* target = nullptr;
         if (bone.path.empty()) {
             target = root;
         } else {
-            const Bone* entry = byIndex_[i];
-            if (!entry || entry->first != bone.path) {
-                auto it = bones_.find(bone.path);
-                entry = it != bones_.end() ? &*it : nullptr;
+            Placed& placed = byIndex_[i];
+            if (!(placed.path == bone.path)) {
+                const auto it = bones_.find(bone.path);
+                placed = {bone.path, it != bones_.end() ? it->second : Ref<Transform>()};
             }
-            if (entry) target = entry->second.get();
+            target = placed.target.get();
             if (!target) {
-                target = root->Find(bone.path);
+                target = root->Find(bone.path.str());
                 // A missing bone is looked for again later.
-                entry = &*bones_.insert_or_assign(bone.path, Ref<Transform>(target)).first;
+                placed.target = bones_.insert_or_assign(bone.path, Ref<Transform>(target)).first->second;
             }
-            byIndex_[i] = entry;
         }
         if (!target) continue;
         if (bone.position) target->SetLocalPosition(*bone.position);

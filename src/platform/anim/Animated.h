@@ -48,11 +48,15 @@ class Animated : public Component {
     void DispatchEvents(const std::vector<AnimationEvent>& events);
 
   private:
-    using Bone = std::pair<const std::string, Ref<Transform>>;
-    std::unordered_map<std::string, Ref<Transform>> bones_;
-    // The entry that the bone at each place of the last pose had: a pose lists its bones in the
-    // same order frame after frame, so the path is compared instead of hashed.
-    std::vector<const Bone*> byIndex_;
+    // Bones by path, found below the object once.
+    std::unordered_map<BonePath, Ref<Transform>, BonePath::Hash> bones_;
+    // The bone at each place of the last pose: a pose lists its bones in the same order frame after
+    // frame, so a place is checked by its path (a pointer) and nothing else is looked up.
+    struct Placed {
+        BonePath path;
+        Ref<Transform> target;
+    };
+    std::vector<Placed> byIndex_;
 };
 
 // Calls `function` on every component of `object` that answers it; if none does, on the first

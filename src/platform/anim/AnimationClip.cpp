@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/math/MathUtil.h"
 #include "platform/object/GameObject.h"
@@ -92,11 +94,27 @@ float TransformTrack::LastKeyTime() const {
     return std::max({LastTime(position), LastTime(rotation), LastTime(scale)});
 }
 
+BonePath::BonePath() {
+    static const BonePath none{std::string_view()};
+    text_ = none.text_;
+}
+
+BonePath::BonePath(std::string_view path) {
+    // Made on whatever thread builds a clip: the table is shared.
+    static std::mutex lock;
+    static auto* table = new std::unordered_set<std::string>();  // never freed: paths outlive exit
+    const std::lock_guard<std::mutex> hold(lock);
+    std::string text(path);
+    auto it = table->find(text);
+    if (it == table->end()) it = table->insert(std::move(text)).first;
+    text_ = &*it;
+}
+
 TransformTrack& AnimationClip::Track(std::string_view path) {
     for (auto& track : tracks)
         if (track.path == path) return track;
     TransformTrack& track = tracks.emplace_back();
-    track.path = std::string(path);
+    track.path = BonePath(path);
     return track;
 }
 
@@ -214,7 +232,7 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
 
 void ApplyPose(Transform& root, const Pose& pose) {
     for (const auto& bone : pose.bones) {
-        Transform* target = bone.path.empty() ? &root : root.Find(bone.path);
+        Transform* target = bone.path.empty() ? &root : root.Find(bone.path.str());
         if (!target) continue;
         if (bone.position) target->SetLocalPosition(*bone.position);
         if (bone.rotation) target->SetLocalRotation(*bone.rotation);

@@ -49,6 +49,30 @@ class Transform;
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
 enum class KeyInterpolation { Linear, Step, Smooth };
 
+// A bone's path below the animated object, kept once for the whole run: a copy is a pointer, and
+// two paths are equal exactly when they are the same one. Skeletons name a few dozen bones, so the
+// table stays small; it is never emptied, so a path outlives every clip and pose that holds it.
+class BonePath {
+  public:
+    BonePath();  // ""
+    BonePath(std::string_view path);
+    BonePath(const char* path) : BonePath(std::string_view(path)) {}
+    BonePath(const std::string& path) : BonePath(std::string_view(path)) {}
+
+    const std::string& str() const { return *text_; }
+    bool empty() const { return text_->empty(); }
+    bool operator==(const BonePath& other) const { return text_ == other.text_; }
+    bool operator==(std::string_view other) const { return *text_ == other; }
+    bool operator==(const char* other) const { return *text_ == other; }
+    bool operator==(const std::string& other) const { return *text_ == other; }
+    struct Hash {
+        size_t operator()(const BonePath& p) const { return std::hash<const void*>()(p.text_); }
+    };
+
+  private:
+    const std::string* text_;
+};
+
 template <class T>
 struct Keyframe {
     float time = 0.0f;
@@ -57,7 +81,7 @@ struct Keyframe {
 
 // The channels of one bone. The path is relative to the animated object.
 struct TransformTrack {
-    std::string path;
+    BonePath path;
     KeyInterpolation interpolation = KeyInterpolation::Linear;
     std::vector<Keyframe<Vec3>> position;  // local position
     std::vector<Keyframe<Quat>> rotation;  // local rotation
@@ -88,7 +112,7 @@ struct AnimationEvent {
 
 // The local placement of the animated bones at one moment; what blending works on.
 struct BonePose {
-    std::string path;
+    BonePath path;
     std::optional<Vec3> position;
     std::optional<Quat> rotation;
     std::optional<Vec3> scale;

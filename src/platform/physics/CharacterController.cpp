@@ -216,7 +216,7 @@ Vec3 CharacterController::Recover(Vec3 pos) const {
 
 uint8_t CharacterController::Move(Vec3 motion) {
     World& world = World::Get();
-    world.PrepareQuery();
+    world.PrepareQuery(collisionMask);
     Body* b = body();
     Transform* t = transform();
     if (!b || !b->object || !isActiveAndEnabled()) {

@@ -107,12 +107,12 @@ void Fill(RaycastHit& hit, Collider* c, Vec3 origin, Vec3 dir, float length, flo
                                    : nullptr;
 }
 
-bool Prepare(Vec3& direction, float& maxDistance) {
+bool Prepare(Vec3& direction, float& maxDistance, uint32_t layerMask) {
     const float len = glm::length(direction);
     if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return false;
     direction /= len;
     maxDistance = std::min(maxDistance, kMaxRay);
-    World::Get().PrepareQuery();
+    World::Get().PrepareQuery(layerMask);
     return true;
 }
 
@@ -129,7 +129,7 @@ void Physics::SetGravity(Vec3 g) {
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggers triggers) {
     hit = RaycastHit{};
-    if (!Prepare(direction, maxDistance)) return false;
+    if (!Prepare(direction, maxDistance, layerMask)) return false;
     const btVector3 from = ToBt(origin), to = ToBt(origin + direction * maxDistance);
     ClosestCallback cb(QueryFilter{layerMask, TriggersWanted(triggers)});
     World::Get().bt()->rayTest(from, to, cb);
@@ -147,7 +147,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                             uint32_t layerMask, QueryTriggers triggers) {
     std::vector<RaycastHit> hits;
-    if (!Prepare(direction, maxDistance)) return hits;
+    if (!Prepare(direction, maxDistance, layerMask)) return hits;
     AllCallback cb(QueryFilter{layerMask, TriggersWanted(triggers)});
     World::Get().bt()->rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), cb);
     hits.reserve(cb.nearest.size());
@@ -177,7 +177,7 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_
             return 0;
         }
     };
-    World::Get().PrepareQuery();
+    World::Get().PrepareQuery(layerMask);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -125,9 +125,29 @@ class Broadphase final : public btDbvtBroadphase {
         ++m_newpairs;
     }
 
+    const std::vector<btDbvtProxy*>& wanting() const { return wanting_; }
+
   private:
     static constexpr btScalar kZoneMargin = 0.25f;  // metres around a quiet object's box
     std::vector<btDbvtProxy*> wanting_;             // in the order they joined
+};
+
+// Marks (in Bullet's second user index) an object that only its placement moves.
+constexpr int kPlacedOnly = 1;
+
+// Bullet refreshes the box of every active object on each step. A solid collider standing alone
+// (a hit zone) is kept active so that sleeping triggers still meet it, but nothing moves it save
+// its placement, which refreshes its box there and then: the step leaves it out.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if ((m_forceUpdateAllAabbs || o->isActive()) && o->getUserIndex2() != kPlacedOnly)
+                updateSingleAabb(o);
+        }
+    }
 };
 
 uint64_t PairKey(const Collider* a, const Collider* b) {
@@ -183,8 +203,8 @@ World::World() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Sleeping (static) objects keep their boxes: no per-step work for scenery.
     world_->setForceUpdateAllAabbs(false);
@@ -270,9 +290,9 @@ void World::FlushPending() {
     for (Collider* c : colliders) CreateCollider(c);
 }
 
-void World::PrepareQuery() {
+void World::PrepareQuery(uint32_t layers) {
     FlushPending();
-    if (Physics::autoSyncTransforms) SyncMoved();
+    if (Physics::autoSyncTransforms) SyncMoved(layers);
 }
 
 btTransform World::ShapeFrame(const Collider& c, const Mat4& world, Vec3 scale) {
@@ -330,6 +350,8 @@ void World::AddStandalone(Body& b) {
         o->forceActivationState(ISLAND_SLEEPING);
     } else {
         o->forceActivationState(DISABLE_DEACTIVATION);
+        b.deferrable = !b.isTrigger && !dynamic_cast<CharacterController*>(c);
+        if (b.deferrable) o->setUserIndex2(kPlacedOnly);
         AddMover(b, c->transform());
     }
 }
@@ -345,6 +367,10 @@ void World::AddMover(Body& b, Transform* t) {
 
 void World::RemoveMover(Body& b) {
     if (!b.watched) return;
+    if (b.pending) {
+        std::erase(unplaced_, &b);
+        b.pending = false;
+    }
     std::erase(movers_, &b);
     std::erase(polled_, &b);
     auto [from, to] = watchers_.equal_range(b.watched);
@@ -595,11 +621,26 @@ void World::CollectChanged(std::vector<Body*>& out) {
 
 void World::SyncAll() {
     FlushPending();
-    SyncMoved();
+    SyncMoved(~0u);
 }
 
-// Only the bodies whose transforms moved are placed: every other mover is where it was placed.
-void World::SyncMoved() {
+// The layers that a moving rigid body or a trigger can meet: a step pairs a solid collider with
+// nothing else.
+uint32_t World::MetLayers() const {
+    uint32_t met = 0;
+    for (const btDbvtProxy* proxy : static_cast<const Broadphase&>(*broadphase_).wanting())
+        if (const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject))
+            if (const auto* b = static_cast<const Body*>(o->getUserPointer()))
+                met |= ~ignoreMask[LayerOf(*b) & 31];
+    return met;
+}
+
+// Only the bodies whose transforms moved are placed, and of those only the ones that something can
+// see now: a query for `layers`, or (for a step) whatever can meet a moving rigid body or a trigger.
+// A solid collider on another layer waits, however often it moves, until one of those asks: a
+// herd's hit zones are placed for the shot that looks at them, not for every ground probe and step.
+void World::SyncMoved(uint32_t layers) {
+    const auto bySerial = [](const Body* x, const Body* y) { return x->serial < y->serial; };
     std::vector<Body*> rebuild;
     CollectChanged(rebuild);
     Transform::TakeMoved(moved_);
@@ -607,16 +648,43 @@ void World::SyncMoved() {
         movedBodies_.clear();
         for (const Transform* t : moved_) {
             auto [from, to] = watchers_.equal_range(t);
-            for (auto it = from; it != to; ++it) movedBodies_.push_back(it->second);
+            for (auto it = from; it != to; ++it) {
+                Body* b = it->second;
+                if (b->pending) continue;
+                b->pending = true;
+                if (b->deferrable) {
+                    b->layerBit = 1u << (LayerOf(*b) & 31);
+                    waitingLayers_ |= b->layerBit;
+                } else {
+                    othersWaiting_ = true;
+                }
+                movedBodies_.push_back(b);
+            }
         }
         // In join order, so that the broadphase sees the same sequence of updates whatever order
         // the transforms moved in.
-        std::sort(movedBodies_.begin(), movedBodies_.end(),
-                  [](const Body* a, const Body* b) { return a->serial < b->serial; });
-        for (Body* b : movedBodies_)
-            if (!std::binary_search(rebuild.begin(), rebuild.end(), b,
-                                    [](const Body* x, const Body* y) { return x->serial < y->serial; }))
+        std::sort(movedBodies_.begin(), movedBodies_.end(), bySerial);
+        const size_t had = unplaced_.size();
+        unplaced_.insert(unplaced_.end(), movedBodies_.begin(), movedBodies_.end());
+        std::inplace_merge(unplaced_.begin(), unplaced_.begin() + static_cast<std::ptrdiff_t>(had),
+                           unplaced_.end(), bySerial);
+    }
+    if (!unplaced_.empty() && ((waitingLayers_ & layers) || othersWaiting_ || !rebuild.empty())) {
+        waitingLayers_ = 0;
+        othersWaiting_ = false;
+        size_t kept = 0;
+        for (Body* b : unplaced_) {
+            if (std::binary_search(rebuild.begin(), rebuild.end(), b, bySerial)) {
+                b->pending = false;  // built again from where it is now
+            } else if (b->deferrable && !(b->layerBit & layers)) {
+                unplaced_[kept++] = b;
+                waitingLayers_ |= b->layerBit;
+            } else {
+                b->pending = false;
                 Place(*b);
+            }
+        }
+        unplaced_.resize(kept);
     }
     Rebuild(rebuild);
 }
@@ -677,7 +745,7 @@ void World::UpdateTriggers() {
 
 void World::Step(float seconds) {
     FlushPending();
-    SyncAll();
+    SyncMoved(MetLayers());
     if (seconds > 0.0f) world_->stepSimulation(seconds, 0);
     WriteBack();
     UpdateTriggers();

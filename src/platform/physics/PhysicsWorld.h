@@ -54,6 +54,12 @@ struct Body {
     bool isStatic = false;
     bool isTrigger = false;
     bool kinematic = false;  // moved by its transform, not by the simulation
+    // Mover: its transform moved and it is not placed yet (see World::SyncMoved).
+    bool pending = false;
+    // A standalone solid collider: only queries for its layer and moving rigid bodies and triggers
+    // that can meet its layer see it, so it is placed when one of those asks.
+    bool deferrable = false;
+    uint32_t layerBit = 0;  // deferrable: its layer when it last moved
 };
 
 class World {
@@ -72,8 +78,8 @@ class World {
     void RefreshRigidbody(Rigidbody* rb);
 
     // Makes pending bodies and (with autoSync) re-places the ones whose transforms moved since the
-    // last sync. Cheap when nothing changed.
-    void PrepareQuery();
+    // last sync, of those a query for `layers` can see. Cheap when nothing changed.
+    void PrepareQuery(uint32_t layers = ~0u);
     // Re-places every mover whose transform moved and rebuilds those whose shape fields or
     // settings changed, whatever autoSync says.
     void SyncAll();
@@ -107,7 +113,8 @@ class World {
     bool Changed(const Body& b) const;
     void CollectChanged(std::vector<Body*>& out);
     void Place(Body& b);
-    void SyncMoved();
+    void SyncMoved(uint32_t layers);
+    uint32_t MetLayers() const;
     void Rebuild(const std::vector<Body*>& bodies);
     void AddMover(Body& b, Transform* t);
     void RemoveMover(Body& b);
@@ -135,6 +142,11 @@ class World {
     uint64_t rigidsVersion_ = 0;
     std::vector<Transform*> moved_;  // scratch for SyncMoved
     std::vector<Body*> movedBodies_;
+    // Movers whose transforms moved and that are not placed yet, in join order, and the layers
+    // among them that wait.
+    std::vector<Body*> unplaced_;
+    uint32_t waitingLayers_ = 0;
+    bool othersWaiting_ = false;  // a rigid body, trigger or character among them
 
     struct Pair {
         Ref<Collider> a, b;

@@ -122,6 +122,7 @@ struct GpuTexture {
 
 struct GpuInstances {
     uint64_t revision = 0;
+    std::vector<uint32_t> drawn;  // the renderer's instances in the buffer, in its order
     GLuint vbo = 0;
     uint64_t lastUsed = 0;
     struct Vao {
@@ -807,28 +808,36 @@ class GLBackend final : public Backend {
         g.vao = g.vbo = g.ebo = 0;
     }
 
-    // The instance buffer of `r` and a vertex array joining it with `mesh`'s buffers.
-    GLuint GetInstances(InstancedMeshRenderer& r, const Mesh* mesh, GpuMesh& gm) {
+    // The instance buffer of `r` holding the `count` instances numbered in `drawn`, and a vertex
+    // array joining it with `mesh`'s buffers. The buffer is written again only when the instances
+    // drawn change (the camera turned or moved) or the renderer's instances do.
+    GLuint GetInstances(InstancedMeshRenderer& r, const Mesh* mesh, GpuMesh& gm, const uint32_t* drawn,
+                        int count) {
         const Handle h = r.handle();
         const uint64_t key = (static_cast<uint64_t>(h.generation) << 32) | h.index;
         GpuInstances& g = instances_[key];
         g.lastUsed = frame_;
         if (!g.vbo) glGenBuffers(1, &g.vbo);
-        if (g.revision != r.instanceRevision()) {
+        const auto n = static_cast<size_t>(std::max(0, count));
+        if (g.revision != r.instanceRevision() || g.drawn.size() != n ||
+            !std::equal(g.drawn.begin(), g.drawn.end(), drawn)) {
             const auto& mats = r.instances();
             const auto& tints = r.tints();
-            std::vector<InstanceData> data(mats.size());
-            for (size_t i = 0; i < mats.size(); ++i) {
-                std::memcpy(data[i].m, &mats[i][0][0], sizeof(float) * 16);
+            instanceData_.resize(n);
+            for (size_t k = 0; k < n; ++k) {
+                const size_t i = drawn[k];
+                InstanceData& d = instanceData_[k];
+                std::memcpy(d.m, &mats[i][0][0], sizeof(float) * 16);
                 const Color32 c = i < tints.size() ? tints[i] : Color32{255, 255, 255, 255};
-                data[i].c[0] = c.r;
-                data[i].c[1] = c.g;
-                data[i].c[2] = c.b;
-                data[i].c[3] = c.a;
+                d.c[0] = c.r;
+                d.c[1] = c.g;
+                d.c[2] = c.b;
+                d.c[3] = c.a;
             }
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData)),
-                         data.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(InstanceData)),
+                         instanceData_.data(), GL_DYNAMIC_DRAW);
+            g.drawn.assign(drawn, drawn + n);
             g.revision = r.instanceRevision();
         }
         GpuInstances::Vao* v = nullptr;
@@ -1025,7 +1034,8 @@ class GLBackend final : public Backend {
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, offset);
         } else if (c.kind == DrawKind::Instanced) {
             auto& ir = static_cast<InstancedMeshRenderer&>(*c.renderer);
-            const GLuint vao = GetInstances(ir, c.mesh->get(), *gm);
+            const uint32_t* drawn = pass.instances.data() + c.firstInstance;
+            const GLuint vao = GetInstances(ir, c.mesh->get(), *gm, drawn, c.instanceCount);
             const Mat4 model = ir.transform()->localToWorldMatrix();
             if (modelLoc >= 0) glUniformMatrix4fv(modelLoc, 1, GL_FALSE, &model[0][0]);
             glBindVertexArray(vao);
@@ -1216,6 +1226,7 @@ class GLBackend final : public Backend {
     const Material* material_ = nullptr;
 
     std::vector<Mat4> bones_;
+    std::vector<InstanceData> instanceData_;
     std::vector<Vec3> positions_;
     std::vector<Color32> colors_;
     std::vector<Vec2> uvs_;

@@ -11,11 +11,24 @@ namespace engine {
 void InstancedMeshRenderer::SetInstances(std::vector<Mat4> matrices, std::vector<Color32> tints) {
     instances_ = std::move(matrices);
     tints_ = tints.size() == instances_.size() ? std::move(tints) : std::vector<Color32>{};
-    localBounds_ = Aabb{};
-    if (mesh) {
-        for (const Mat4& m : instances_) localBounds_.Encapsulate(mesh->bounds().Transformed(m));
-    }
+    UpdateBounds();
     ++revision_;
+}
+
+void InstancedMeshRenderer::UpdateBounds() {
+    localBounds_ = Aabb{};
+    instanceBounds_.clear();
+    if (!mesh) return;
+    instanceBounds_.reserve(instances_.size());
+    for (const Mat4& m : instances_) {
+        instanceBounds_.push_back(mesh->bounds().Transformed(m));
+        localBounds_.Encapsulate(instanceBounds_.back());
+    }
+}
+
+const std::vector<Aabb>& InstancedMeshRenderer::instanceBounds() const {
+    if (instanceBounds_.size() != instances_.size()) const_cast<InstancedMeshRenderer*>(this)->UpdateBounds();
+    return instanceBounds_;
 }
 
 int InstancedMeshRenderer::DrawnInstanceCount() const {
@@ -27,8 +40,7 @@ int InstancedMeshRenderer::DrawnInstanceCount() const {
 Aabb InstancedMeshRenderer::worldBounds() const {
     if (!localBounds_.valid && mesh && !instances_.empty()) {
         // The mesh was set after the instances.
-        auto* self = const_cast<InstancedMeshRenderer*>(this);
-        for (const Mat4& m : instances_) self->localBounds_.Encapsulate(mesh->bounds().Transformed(m));
+        const_cast<InstancedMeshRenderer*>(this)->UpdateBounds();
     }
     return localBounds_.Transformed(transform()->localToWorldMatrix());
 }

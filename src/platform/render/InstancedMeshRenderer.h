@@ -27,13 +27,18 @@ class InstancedMeshRenderer : public RenderComponent {
     int DrawnInstanceCount() const;
 
     Aabb worldBounds() const override;
+    // One box per instance round `mesh`, relative to this object (cameras cull instance by instance).
+    const std::vector<Aabb>& instanceBounds() const;
     // The mesh to draw from `cameraPos`; null: nothing.
     const MeshPtr& MeshFor(Vec3 cameraPos, float lodBias) const;
 
   private:
     std::vector<Mat4> instances_;
     std::vector<Color32> tints_;
+    void UpdateBounds();
+
     Aabb localBounds_;
+    std::vector<Aabb> instanceBounds_;
     uint64_t revision_ = 1;
 };
 

@@ -31,7 +31,8 @@ struct DrawCmd {
     int queue = 0;
     float distance = 0.0f;  // metres from the camera to the renderer's box centre
     int instanceCount = 0;
-    int triangles = 0;  // what this command submits
+    uint32_t firstInstance = 0;  // instanced: where its instance numbers start in the pass's list
+    int triangles = 0;           // what this command submits
 };
 
 struct CameraPass {
@@ -43,8 +44,10 @@ struct CameraPass {
     Color background;
     Material* sky = nullptr;    // drawn after opaque geometry when the camera clears to the skybox
     std::vector<DrawCmd> cmds;  // sorted for drawing
-    float motionBlur = -1.0f;   // blur amount, < 0: none
-    Color fogTint{0, 0, 0, 0};  // height fog tint, alpha 0: none
+    // The numbers of the instances each instanced command draws (those in view).
+    std::vector<uint32_t> instances;
+    float motionBlur = -1.0f;                       // blur amount, < 0: none
+    Color fogTint{0, 0, 0, 0};                      // height fog tint, alpha 0: none
     int interfaceOrder = Camera::kBeforeInterface;  // drawn among the 2-D lists (see Camera)
 };
 

@@ -10,6 +10,7 @@
 #include "platform/render/ImageIO.h"
 #include "platform/render/InstancedMeshRenderer.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/ParticleSystem.h"
@@ -126,7 +127,7 @@ float DistanceToBox(const Aabb& b, const Vec3& p) {
 }
 
 void AddCommands(CameraPass& pass, RenderComponent* r, DrawKind kind, const MeshPtr* mesh, float distance,
-                 int instances) {
+                 int instances, uint32_t firstInstance = 0) {
     const auto& mats = r->sharedMaterials();
     const Mesh* m = mesh ? mesh->get() : nullptr;
     const int subMeshes = m ? std::max(1, m->subMeshCount()) : 1;
@@ -142,6 +143,7 @@ void AddCommands(CameraPass& pass, RenderComponent* r, DrawKind kind, const Mesh
         c.queue = mat->GetRenderQueue();
         c.distance = distance;
         c.instanceCount = instances;
+        c.firstInstance = firstInstance;
         if (kind == DrawKind::Particles) {
             c.triangles = static_cast<ParticleSystem*>(r)->particleCount() * 2;
         } else if (m) {
@@ -149,6 +151,33 @@ void AddCommands(CameraPass& pass, RenderComponent* r, DrawKind kind, const Mesh
         }
         pass.cmds.push_back(c);
     }
+}
+
+// The instances of `r` among the first `n` whose boxes are in the frustum, appended to `out`; how
+// many there are. A swaying material moves its vertices sideways by up to 3 % of their height above
+// the mesh's foot (see the standard vertex stage), so the boxes grow by that much.
+int CullInstances(const InstancedMeshRenderer& r, int n, const Frustum& frustum, std::vector<uint32_t>& out) {
+    const std::vector<Aabb>& boxes = r.instanceBounds();
+    if (static_cast<int>(boxes.size()) < n) {  // no mesh to measure: all of them
+        for (int i = 0; i < n; ++i) out.push_back(static_cast<uint32_t>(i));
+        return n;
+    }
+    float wind = 0.0f;
+    for (const MaterialPtr& m : r.sharedMaterials())
+        if (m) wind = std::max(wind, std::fabs(m->GetFloat("_Wind")));
+    const Vec3 sway = Vec3(0.03f, 0.0f, 0.03f) * (wind * std::max(0.0f, r.mesh->bounds().max.y));
+    const Mat4 world = r.transform()->localToWorldMatrix();
+    const bool placed = world != Mat4(1.0f);
+    int visible = 0;
+    for (int i = 0; i < n; ++i) {
+        Aabb b = placed ? boxes[static_cast<size_t>(i)].Transformed(world) : boxes[static_cast<size_t>(i)];
+        b.min -= sway;
+        b.max += sway;
+        if (!frustum.Intersects(b)) continue;
+        out.push_back(static_cast<uint32_t>(i));
+        ++visible;
+    }
+    return visible;
 }
 
 // Level-of-detail distances are set for an ordinary view of 50 degrees or wider. A narrower one (a
@@ -166,6 +195,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
                RenderStats& stats, uint64_t frameNumber) {
     pass.camera = &cam;
     pass.cmds.clear();
+    pass.instances.clear();
     const Transform* t = cam.transform();
     pass.position = t->position();
     pass.right = t->right();
@@ -228,8 +258,11 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
             const int n = ir->DrawnInstanceCount();
             const MeshPtr& m = ir->MeshFor(pass.position, lodBias);
             if (!m || n <= 0) continue;
-            AddCommands(pass, r, DrawKind::Instanced, &m, centreDistance, n);
-            stats.instances += n;
+            const auto first = static_cast<uint32_t>(pass.instances.size());
+            const int visible = CullInstances(*ir, n, frustum, pass.instances);
+            if (visible == 0) continue;
+            AddCommands(pass, r, DrawKind::Instanced, &m, centreDistance, visible, first);
+            stats.instances += visible;
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
             if (ps->particleCount() == 0) continue;
             AddCommands(pass, r, DrawKind::Particles, nullptr, centreDistance, 0);

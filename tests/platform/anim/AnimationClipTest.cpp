@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "../object/ObjectTestSupport.h"
 #include "platform/anim/Animated.h"
 #include "platform/anim/AnimationClip.h"
@@ -155,6 +158,43 @@ TEST_F(ClipPlayerTest, DefaultClipPlaysAtTheStartAndOnReenableButNotWhilePaused)
     Time::SetTimeScale(1.0);
     FrameLoop::Run(4, 0.125);
     EXPECT_NEAR(arm->localPosition().x, 1.0f, 1e-4f);
+}
+
+// The player remembers where it found each bone, and looks again for one that is not there: a
+// hand added after the first pose, and a hand destroyed and made anew under the same name, are
+// both posed from the next frame on.
+TEST_F(ClipPlayerTest, ABoneMissingOrReplacedIsFoundAgain) {
+    Destroy(arm->Find("Hand")->gameObject());
+    FrameLoop::Run(1, 0.125);
+    auto* player = rig->AddComponent<ClipPlayer>();
+    player->AddClip(Swing("wave", WrapMode::Loop));
+    FrameLoop::Run(2, 0.125);  // the arm moves; its hand is missing
+    EXPECT_NEAR(arm->localPosition().x, 0.5f, 1e-4f);
+
+    Transform* hand = GameObject::Create("Hand", arm)->transform();
+    FrameLoop::Run(1, 0.125);  // 0.375 s: a third of the way to 90 degrees
+    EXPECT_NEAR(math::Angle(hand->localRotation(), math::Euler(0, 33.75f, 0)), 0.0f, 0.05f);
+
+    Destroy(hand->gameObject());
+    FrameLoop::Run(1, 0.125);
+    Transform* again = GameObject::Create("Hand", arm)->transform();
+    FrameLoop::Run(1, 0.125);  // 0.625 s
+    EXPECT_NEAR(math::Angle(again->localRotation(), math::Euler(0, 56.25f, 0)), 0.0f, 0.05f);
+}
+
+// A bone's path is kept once: equal texts give the same path, wherever they were made.
+TEST(AnimationClipTest, BonePathsAreEqualExactlyWhenTheirTextsAre) {
+    const std::string text = "Body/Neck";
+    const BonePath a("Body/Neck"), b(text), c(std::string_view(text).substr(0, 4));
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(&a.str(), &b.str());
+    EXPECT_FALSE(a == c);
+    EXPECT_TRUE(c == "Body");
+    EXPECT_TRUE(BonePath().empty());
+    EXPECT_TRUE(BonePath("") == BonePath());
+    AnimationClip clip;
+    clip.PositionKey(text, 0.0f, Vec3(1));
+    EXPECT_TRUE(clip.SamplePose(0.0f).bones.at(0).path == a);
 }
 
 class Counter : public Component {

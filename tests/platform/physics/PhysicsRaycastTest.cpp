@@ -268,3 +268,37 @@ TEST_F(PhysicsRaycastTest, ClosestPointOnEachShape) {
     const Vec3 p = box->ClosestPoint(Vec3(5, 0, 0));
     EXPECT_NEAR(p.x, std::sqrt(2.0f), 1e-3f);
 }
+
+// A moving hit zone that only rays of its own layer see may wait through ground probes and steps,
+// and through several moves; a ray for its layer, or for all, finds it where it is.
+TEST_F(PhysicsRaycastTest, AMovedZoneIsWhereItIsForRaysThatLookForIt) {
+    const int zone = Layers::NameToLayer("AnimalZone");
+    Box("Ground", Vec3(0, -5, 0), Vec3(100, 1, 100));
+    auto* animal = GameObject::Create("Animal");
+    SphereCollider* s = Sphere("Zone", Vec3(10, 0, 0), 0.5f, zone, animal->transform());
+    s->isStatic = false;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f, Layers::Bit(zone)));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+
+    for (int i = 1; i <= 4; ++i) {
+        animal->transform()->SetPosition(Vec3(2.0f * static_cast<float>(i), 0, 0));
+        // A ground probe: it sees the ground, never the zone.
+        ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 3), Vec3(0, -1, 0), hit, 10.0f, Layers::Bit(0)));
+        EXPECT_EQ(hit.gameObject()->name, "Ground");
+        if (i % 2 == 0) Frames(1);
+    }
+    EXPECT_FALSE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f, Layers::GetMask({"Scenery"})));
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), kRight, hit, 100.0f, Layers::Bit(zone)));
+    EXPECT_EQ(hit.collider.get(), s);
+    EXPECT_NEAR(hit.distance, 17.5f, 1e-3f);
+
+    // Moved again with only steps between, then found by a ray for every layer and by its bounds.
+    animal->transform()->SetPosition(Vec3(-30, 0, 0));  // the zone 10 m ahead of it, at -20
+    Frames(3);
+    ASSERT_TRUE(Physics::Raycast(Vec3(-30, 0, 0), kRight, hit, 100.0f));
+    EXPECT_EQ(hit.collider.get(), s);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    animal->transform()->SetPosition(Vec3(-40, 0, 0));
+    EXPECT_NEAR(s->bounds().center().x, -30.0f, 1e-3f);
+}

@@ -113,3 +113,53 @@ TEST_F(TriggerTest, IgnoredLayersDoNotMeet) {
     Physics::IgnoreLayerCollision(player, water, false);
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(player, water));
 }
+
+// A solid zone carried by its parent, with nothing but steps between its moves, enters and leaves
+// a trigger; a body falling on a zone moved under it lands on it; a zone on a layer that ignores
+// the falling body's layer lets it through.
+TEST_F(TriggerTest, ZonesMovedBetweenStepsMeetTriggersAndFallingBodies) {
+    BoxCollider* pond = Box("Pond", Vec3(0), Vec3(4), Layers::NameToLayer("Water"));
+    pond->isTrigger = true;
+    pond->gameObject()->AddComponent<TriggerLog>();
+    auto* animal = GameObject::Create("Animal");
+    animal->transform()->SetPosition(Vec3(-6, 0, 0));
+    SphereCollider* zone =
+        Sphere("Zone", Vec3(-6, 0, 0), 0.5f, Layers::NameToLayer("AnimalZone"), animal->transform());
+    zone->isStatic = false;
+    for (int i = 0; i < 240; ++i) {
+        animal->transform()->SetPosition(Vec3(-6.0f + 3.0f * static_cast<float>(i + 1) / 60.0f, 0, 0));
+        Frames(1);
+    }
+    const std::vector<std::string> crossed = {"Pond.Enter(Zone)", "Pond.Exit(Zone)"};
+    EXPECT_EQ(Events(), crossed);
+
+    struct Case {
+        const char* name;
+        bool ignored;
+        bool lands;
+    };
+    const int zoneLayer = Layers::NameToLayer("AnimalZone");
+    for (const Case c : {Case{"meets", false, true}, Case{"ignores", true, false}}) {
+        Physics::IgnoreLayerCollision(0, zoneLayer, c.ignored);
+        auto* holder = GameObject::Create("Holder");
+        holder->transform()->SetPosition(Vec3(50, 0, 0));
+        BoxCollider* deck = Box("Deck", Vec3(50, 0, 0), Vec3(4, 1, 4), zoneLayer, false);
+        deck->transform()->SetParent(holder->transform());
+        auto* shell = GameObject::Create("Shell");
+        shell->transform()->SetPosition(Vec3(20, 3, 0));
+        shell->AddComponent<Rigidbody>();
+        shell->AddComponent<SphereCollider>()->radius = 0.1f;
+        Frames(1);
+        holder->transform()->SetPosition(Vec3(20, 0, 0));  // slid under the falling shell
+        Frames(90);
+        const float y = shell->transform()->position().y;
+        if (c.lands)
+            EXPECT_NEAR(y, 0.6f, 0.05f) << c.name;
+        else
+            EXPECT_LT(y, -1.0f) << c.name;
+        Destroy(shell);
+        Destroy(holder);
+        Frames(1);
+    }
+    Physics::IgnoreLayerCollision(0, zoneLayer, false);
+}

@@ -350,6 +350,46 @@ TEST_F(RenderOffscreen, InstancesDrawInOneCallAndQualityThinsThem) {
     EXPECT_EQ(Renderer::lastFrameStats().instances, 3);
 }
 
+// Twelve tinted boxes round the camera, 30 degrees apart: a view 82 degrees wide sees three. Only
+// those are drawn, each in its own tint, and turning the camera brings in others.
+TEST_F(RenderOffscreen, InstancesOutOfViewAreNotDrawnAndTheDrawnKeepTheirTints) {
+    Camera* cam = MakeCamera();
+    MeshBuilder b;
+    b.Box({0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* ir = GameObject::Create("Ring")->AddComponent<InstancedMeshRenderer>();
+    ir->mesh = b.Build("box");
+    std::vector<Mat4> m;
+    std::vector<Color32> tints;
+    auto placeOf = [](int i) {
+        const float a = glm::radians(30.0f * static_cast<float>(i));
+        return Vec3(std::sin(a) * 6.0f, 0.0f, -std::cos(a) * 6.0f);
+    };
+    for (int i = 0; i < 12; ++i) {
+        m.push_back(glm::translate(Mat4(1.0f), placeOf(i)));
+        tints.push_back(
+            Color32{static_cast<uint8_t>(15 + 20 * i), static_cast<uint8_t>(250 - 20 * i), 40, 255});
+    }
+    ir->SetInstances(m, tints);
+    ir->SetSharedMaterial(Unlit(Color(1, 1, 1)));
+    auto expectDrawn = [&](std::initializer_list<int> seen) {
+        const Image img = Frame();
+        EXPECT_EQ(Renderer::lastFrameStats().instances, static_cast<int>(seen.size()));
+        EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 1);
+        for (int i : seen) {
+            const Vec3 p = cam->WorldToScreenPoint(placeOf(i));
+            EXPECT_TRUE(PixelNear(img, static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y), tints[i]))
+                << "instance " << i;
+        }
+    };
+    expectDrawn({11, 0, 1});
+    cam->transform()->LookAt(placeOf(3));
+    expectDrawn({2, 3, 4});
+    // Thinning by quality keeps a prefix of the list; culling then keeps what is in view of it.
+    QualitySettings::SetQualityLevel(2);
+    EXPECT_LT(ir->DrawnInstanceCount(), 5);
+    expectDrawn({2, 3});
+}
+
 TEST_F(RenderOffscreen, ScreenshotIsAValidPngOfTheScreenSize) {
     MakeCamera();
     MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
