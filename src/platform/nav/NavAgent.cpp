@@ -19,6 +19,11 @@ constexpr int kMaxCorners = 64;
 constexpr float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
 // A destination farther than this from the mesh gives a partial path.
 constexpr float kOnMeshTolerance = 0.5f;
+// An agent looks around for others that it could meet (and samples a way past them) this often;
+// in between it keeps the way it chose, only minding those close enough to touch (every fourth
+// frame at 60 frames a second). The look-ahead is 2.5 s, so the choice is hardly stale, and in a
+// herd looking around is most of the cost of avoidance.
+constexpr double kLookSeconds = 0.06;
 
 float Flat(Vec3 a, Vec3 b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -244,37 +249,62 @@ void NavAgent::Update() {
     const bool avoiding = avoidOthers && step > 1e-5f;
     static nav_avoidance::Neighbours near;  // refilled by each agent that moves
     if (avoiding) {
-        near.Gather(*this, pos, speedNow_);
-        const Vec3 v = near.Steer(move / dt, steered);
+        const double now = Time::time(), since = now - lookedAt_;
+        if (since >= 0.0 && since < kLookSeconds) {
+            near.GatherClose(*this, pos, step);
+            steered = lookSteered_;
+        } else {
+            near.Gather(*this, pos, speedNow_);
+            lookVelocity_ = near.Steer(move / dt, steered);
+            lookSteered_ = steered;
+            // The first look of a walk is spread over four frames by the agent's place in the
+            // crowd, so that a herd does not look around all in the same frame.
+            lookedAt_ = since > 1.0 ? now - kLookSeconds * 0.25 * (crowdSlot_ & 3) : now;
+        }
         if (steered) {
-            move = v * dt;
+            move = lookVelocity_ * dt;
             const float length = glm::length(move);
             if (length > step) move *= step / length;  // never farther than the path allows
             CutToVisibleCorner(pos);
         }
     }
-    Vec3 wanted = pos + move;
-    if (avoiding) wanted = near.PushOut(wanted);
 
-    // Slide along the mesh so that the agent never leaves it.
+    // Pushed out of the others' discs, then slid along the mesh so that the agent never leaves it.
     const uint64_t polyBefore = poly_;
-    const float from[3] = {pos.x, pos.y, pos.z};
-    const float to[3] = {wanted.x, wanted.y, wanted.z};
-    float result[3];
-    dtPolyRef visited[16];
-    int nvisited = 0;
-    Vec3 next = wanted;
-    if (dtStatusSucceed(m.query->moveAlongSurface(static_cast<dtPolyRef>(poly_), from, to, &m.filter, result,
-                                                  visited, &nvisited, 16)) &&
-        nvisited > 0) {
-        poly_ = visited[nvisited - 1];
-        next = Vec3(result[0], result[1], result[2]);
+    const auto settle = [&](uint64_t& poly) {
+        Vec3 wanted = pos + move;
+        if (avoiding) wanted = near.PushOut(wanted);
+        const float from[3] = {pos.x, pos.y, pos.z};
+        const float to[3] = {wanted.x, wanted.y, wanted.z};
+        float result[3];
+        dtPolyRef visited[16];
+        int nvisited = 0;
+        Vec3 at = wanted;
+        poly = polyBefore;
+        if (dtStatusSucceed(m.query->moveAlongSurface(static_cast<dtPolyRef>(poly), from, to, &m.filter,
+                                                      result, visited, &nvisited, 16)) &&
+            nvisited > 0) {
+            poly = visited[nvisited - 1];
+            at = Vec3(result[0], result[1], result[2]);
+        }
+        at.y = mesh->ground() ? mesh->SurfaceHeight(at) : at.y;
+        float h = at.y;
+        if (!mesh->ground() &&
+            dtStatusSucceed(m.query->getPolyHeight(static_cast<dtPolyRef>(poly), result, &h)))
+            at.y = h;
+        return at;
+    };
+    uint64_t poly = polyBefore;
+    Vec3 next = settle(poly);
+    bool clear = !avoiding || near.Clear(next);
+    if (avoiding && !near.covered()) {
+        // Pushed farther than the close look reached: settle the step again among everyone.
+        near.Gather(*this, pos, speedNow_);
+        next = settle(poly);
+        clear = near.Clear(next);
     }
-    next.y = mesh->ground() ? mesh->SurfaceHeight(next) : next.y;
-    float h = next.y;
-    if (!mesh->ground() && dtStatusSucceed(m.query->getPolyHeight(static_cast<dtPolyRef>(poly_), result, &h)))
-        next.y = h;
-    if (avoiding && !near.Clear(next)) {
+    poly_ = poly;
+    if (!clear) {
         // Hemmed in this frame: stand rather than step into another agent.
         next = pos;
         poly_ = polyBefore;

@@ -80,7 +80,10 @@ class NavAgent final : public Component {
     const NavMesh* mesh_ = nullptr;  // the mesh poly_ belongs to (compared, never dereferenced stale)
     bool hasPath_ = false;
     bool onMesh_ = false;
-    int crowdSlot_ = -1;  // its place among the avoiding agents, -1 while it takes no part
+    int crowdSlot_ = -1;        // its place among the avoiding agents, -1 while it takes no part
+    double lookedAt_ = -1e30;   // game time the agent last looked around for others
+    bool lookSteered_ = false;  // whether it then chose to steer ...
+    Vec3 lookVelocity_{0.0f};   // ... and at what velocity (m/s)
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "platform/nav/NavAgent.h"
 #include "platform/object/Object.h"
@@ -235,6 +236,8 @@ void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
     from_ = Across(pos);
     near_.clear();
     order_ = Order::Joining;
+    cover_ = std::numeric_limits<float>::infinity();
+    covered_ = true;
     Crowd& crowd = Crowd::Get();
     // Nobody farther off than the fastest and widest of them could be can play a part; a metre
     // more covers the rounding of the test below.
@@ -264,6 +267,38 @@ void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
         n.r = m.radius;
         // m.speed is the length of m.velocity, kept when the agent reported.
         const float reach = (speed + m.speed) * kHorizon + n.r + agent.radius;
+        const Vec2 off = n.p - from_;
+        const float d2 = glm::dot(off, off);
+        if (d2 > reach * reach) continue;
+        n.d = std::sqrt(d2);
+        n.need = std::min(n.r + agent.radius, n.d);
+        n.order = static_cast<int>(near_.size());
+        near_.push_back(n);
+    }
+}
+
+void Neighbours::GatherClose(const NavAgent& agent, Vec3 pos, float step) {
+    self_ = &agent;
+    from_ = Across(pos);
+    near_.clear();
+    order_ = Order::Joining;
+    covered_ = true;
+    Crowd& crowd = Crowd::Get();
+    // A disc left out lies farther than `reach`; it can only be touched from a point within the
+    // two widest radii of it, so points within cover_ of the agent cannot touch it (a centimetre
+    // spare for rounding). The step and a push-out or two fit well inside.
+    const float touch = agent.radius + crowd.widest;
+    const float reach = step + 2.0f * touch + 1.0f;
+    cover_ = reach - touch - 0.01f;
+    crowd.Around(from_, reach, slots_);
+    for (int slot : slots_) {
+        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
+        const NavAgent* o = m.agent.get();
+        if (!o || o == &agent) continue;
+        Other n;
+        n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
+        n.v = m.velocity;
+        n.r = m.radius;
         const Vec2 off = n.p - from_;
         const float d2 = glm::dot(off, off);
         if (d2 > reach * reach) continue;
@@ -344,6 +379,7 @@ Vec3 Neighbours::PushOut(Vec3 to) {
         return !(d >= o.need - kSlack || d < 1e-5f);
     };
     float d = 0.0f;
+    Cover(p);
     if (std::none_of(near_.begin(), near_.end(), [&](const Other& o) { return inside(o, p, d); })) return to;
     // Which disc pushes first decides where the agent ends up: after a steer that is the nearest
     // one, so the rest are ranked too.
@@ -355,6 +391,7 @@ Vec3 Neighbours::PushOut(Vec3 to) {
             const Other& o = order_ == Order::Joining ? near_[i] : Ranked(i);
             if (!inside(o, p, d)) continue;
             p = o.p + (p - o.p) * (o.need / d);
+            Cover(p);
             moved = true;
         }
         if (!moved) break;
@@ -362,8 +399,9 @@ Vec3 Neighbours::PushOut(Vec3 to) {
     return Vec3(p.x, to.y, p.y);
 }
 
-bool Neighbours::Clear(Vec3 to) const {
+bool Neighbours::Clear(Vec3 to) {
     const Vec2 end = Across(to);
+    Cover(end);
     for (const Other& o : near_)
         if (glm::length(end - o.p) < o.need - kSlack) return false;
     return true;

@@ -7,6 +7,8 @@
 // depends on anything but positions, velocities and that order, so a seed gives the same walk.
 // The agents are kept in a grid of cells across the ground, so an agent looks only at the cells
 // its look-ahead can reach and a herd costs in proportion to its size.
+// An agent looks that far around itself a few times a second (see NavAgent.cpp); in between it
+// keeps the way it chose and minds only those close enough to touch.
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +35,14 @@ class Neighbours {
     // (or overlaps).
     void Gather(const NavAgent& agent, Vec3 pos, float speed);
 
+    // Only those near enough to be touched by a step of up to `step` metres from `pos` (and the
+    // push-outs after it): for a step that keeps the way chosen a moment ago. PushOut and Clear
+    // note when they look at a point farther out than that covers (see covered).
+    void GatherClose(const NavAgent& agent, Vec3 pos, float step);
+    // False once PushOut or Clear looked at a point where a disc not gathered might lie: the step
+    // must then be settled again after a full Gather.
+    bool covered() const { return covered_; }
+
     // The velocity (m/s, across) to walk instead of `desired`: `desired` itself, with `steered`
     // false, unless that would run into one of them within the look-ahead (or it overlaps one).
     Vec3 Steer(Vec3 desired, bool& steered);
@@ -42,7 +52,7 @@ class Neighbours {
     // Whether standing at `to` keeps the agent clear of all of them: never closer than the sum of
     // the radii, and no closer than now to one it overlaps already (a spawn or a warp can leave two
     // agents overlapping; they may only part).
-    bool Clear(Vec3 to) const;
+    bool Clear(Vec3 to);
 
   private:
     struct Other {
@@ -64,6 +74,9 @@ class Neighbours {
     Vec2 from_{0.0f};
     std::vector<Other> near_;  // in joining order
     Order order_ = Order::Joining;
+    float cover_ = 0.0f;   // metres from from_ within which every disc that matters is in near_
+    bool covered_ = true;  // every point looked at lay within cover_
+    void Cover(Vec2 at) { covered_ = covered_ && glm::length(at - from_) <= cover_; }
     std::vector<uint64_t> ranked_;  // distance bits above place in near_, for Rank
     std::vector<int> slots_;        // scratch: the places in the joining order of those looked at
 };

@@ -14,6 +14,7 @@
 
 #include "platform/nav/FlatGroundFixture.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavAvoidance.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Scene.h"
@@ -171,10 +172,10 @@ TEST_F(NavAvoidanceTest, HerdSpreadAcrossTheGroundKeepsClearOfEveryOne) {
 }
 
 // Three blocks of walkers cross through each other, packed so that each one has more neighbours
-// than the sampler takes and is pushed out of discs while steering. The walk is pinned to the bit:
-// the herd's avoidance is what the levels' seeds replay, so a faster way of finding neighbours or
-// ranking them must give the very same steps. (Should the avoidance itself change on purpose,
-// print the hash and pin the new one.)
+// than the sampler takes and is pushed out of discs while steering. The walk is pinned to the bit,
+// so that a faster way of finding or ranking neighbours is shown to give the very same steps.
+// (Should the avoidance itself change on purpose, print the hash and pin the new one: last when
+// agents came to look around only every 0.06 s and keep the way they chose in between.)
 TEST_F(NavAvoidanceTest, PackedHerdsCrossingWalkThePinnedPaths) {
     for (int i = 0; i < 36; ++i) {
         const float x = -7.5f + 3.0f * static_cast<float>(i % 6), row = static_cast<float>(i / 6);
@@ -194,7 +195,24 @@ TEST_F(NavAvoidanceTest, PackedHerdsCrossingWalkThePinnedPaths) {
             for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
         }
     }
-    EXPECT_EQ(hash, 0x8e856d17ac7a999aull) << std::hex << hash;
+    EXPECT_EQ(hash, 0xb4cac96e58544d86ull) << std::hex << hash;
+}
+
+// Between looks an agent minds only the others it could touch: those close by are all there, and
+// a point beyond what that covers is reported, so the step is settled again among everyone.
+TEST_F(NavAvoidanceTest, ACloseLookHoldsEveryoneInTouchAndReportsPointsBeyondIt) {
+    Walker me = Add({0, 0, 0}, {0, 0, 0}, 0.0f);
+    Add({0.8f, 0, 0}, {0.8f, 0, 0}, 0.0f);  // overlapping discs: a push-out is due
+    Add({6, 0, 0}, {6, 0, 0}, 0.0f);        // out of touch
+    FrameLoop::Step(kFrame);
+    nav_avoidance::Neighbours near;
+    near.GatherClose(*me.agent, me.agent->footPosition(), 0.05f);
+    const Vec3 pushed = near.PushOut({0.05f, 0, 0});
+    EXPECT_LT(pushed.x, 0.05f) << "the one in touch pushes the step back";
+    EXPECT_TRUE(near.Clear(pushed));
+    EXPECT_TRUE(near.covered());
+    EXPECT_TRUE(near.Clear({5.0f, 0, 0})) << "the one out of touch was not gathered";
+    EXPECT_FALSE(near.covered()) << "so a point near it must be reported";
 }
 
 // Alone, an agent walks exactly the line it walks with avoidance off.
