@@ -231,6 +231,41 @@ void Moved(NavAgent& agent) {
     Crowd::Get().Moved(agent);
 }
 
+// The members in slots_ that lie within reach(member) metres, in joining order. Most of those in
+// the cells looked at are farther: they are sorted out from the grid's own copy of their feet,
+// without a branch, before anything is looked up. Off the mesh the feet are wherever the transform
+// is now, so those always go through to the full test.
+template <class Reach>
+void Neighbours::Collect(const NavAgent& agent, Reach reach) {
+    const Crowd& crowd = Crowd::Get();
+    size_t kept = 0;
+    for (int slot : slots_) {
+        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
+        const float r = reach(m);
+        const Vec2 off = m.feet - from_;
+        slots_[kept] = slot;
+        kept += (m.bucket == Crowd::kLoose) | !(glm::dot(off, off) > r * r);
+    }
+    slots_.resize(kept);
+    for (int slot : slots_) {
+        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
+        const NavAgent* o = m.agent.get();
+        if (!o || o == &agent) continue;
+        Other n;
+        n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
+        n.v = m.velocity;
+        n.r = m.radius;
+        const float r = reach(m);
+        const Vec2 off = n.p - from_;
+        const float d2 = glm::dot(off, off);
+        if (d2 > r * r) continue;
+        n.d = std::sqrt(d2);
+        n.need = std::min(n.r + agent.radius, n.d);
+        n.order = static_cast<int>(near_.size());
+        near_.push_back(n);
+    }
+}
+
 void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
     self_ = &agent;
     from_ = Across(pos);
@@ -243,38 +278,10 @@ void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
     // more covers the rounding of the test below.
     const float bound = (speed + crowd.Fastest()) * kHorizon + crowd.widest + agent.radius + 1.0f;
     crowd.Around(from_, bound, slots_);
-    // Beyond what the two of them can close within the look-ahead, one plays no part. Most of
-    // those in the cells looked at are that far: they are sorted out from the grid's own copy of
-    // their feet and speed alone, without a branch, and only the rest are looked up. Off the mesh
-    // the feet are wherever the transform is now, so those go through to the full test.
-    size_t kept = 0;
-    for (int slot : slots_) {
-        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
-        const float reach = (speed + m.speed) * kHorizon + m.radius + agent.radius;
-        const Vec2 off = m.feet - from_;
-        const float d2 = glm::dot(off, off);
-        slots_[kept] = slot;
-        kept += (m.bucket == Crowd::kLoose) | !(d2 > reach * reach);
-    }
-    slots_.resize(kept);
-    for (int slot : slots_) {
-        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
-        const NavAgent* o = m.agent.get();
-        if (!o || o == &agent) continue;
-        Other n;
-        n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
-        n.v = m.velocity;
-        n.r = m.radius;
-        // m.speed is the length of m.velocity, kept when the agent reported.
-        const float reach = (speed + m.speed) * kHorizon + n.r + agent.radius;
-        const Vec2 off = n.p - from_;
-        const float d2 = glm::dot(off, off);
-        if (d2 > reach * reach) continue;
-        n.d = std::sqrt(d2);
-        n.need = std::min(n.r + agent.radius, n.d);
-        n.order = static_cast<int>(near_.size());
-        near_.push_back(n);
-    }
+    // Beyond what the two of them can close within the look-ahead, one plays no part (m.speed is
+    // the length of m.velocity, kept when the agent reported).
+    Collect(agent,
+            [&](const Crowd::Member& m) { return (speed + m.speed) * kHorizon + m.radius + agent.radius; });
 }
 
 void Neighbours::GatherClose(const NavAgent& agent, Vec3 pos, float step) {
@@ -291,22 +298,7 @@ void Neighbours::GatherClose(const NavAgent& agent, Vec3 pos, float step) {
     const float reach = step + 2.0f * touch + 1.0f;
     cover_ = reach - touch - 0.01f;
     crowd.Around(from_, reach, slots_);
-    for (int slot : slots_) {
-        const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
-        const NavAgent* o = m.agent.get();
-        if (!o || o == &agent) continue;
-        Other n;
-        n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
-        n.v = m.velocity;
-        n.r = m.radius;
-        const Vec2 off = n.p - from_;
-        const float d2 = glm::dot(off, off);
-        if (d2 > reach * reach) continue;
-        n.d = std::sqrt(d2);
-        n.need = std::min(n.r + agent.radius, n.d);
-        n.order = static_cast<int>(near_.size());
-        near_.push_back(n);
-    }
+    Collect(agent, [reach](const Crowd::Member&) { return reach; });
 }
 
 void Neighbours::Rank(size_t first) {

@@ -66,6 +66,8 @@ class Neighbours {
     // How near_ is ranked: not at all as gathered; Steer ranks the nearest few (NearestFirst)
     // and PushOut, if it must push, ranks the rest too (Nearest).
     enum class Order { Joining, NearestFirst, Nearest };
+    template <class Reach>
+    void Collect(const NavAgent& agent, Reach reach);
     // Ranks the `first` nearest, nearest first (all of them when `first` covers them).
     void Rank(size_t first);
     const Other& Ranked(size_t i) const;  // the i-th nearest, once ranked that far
