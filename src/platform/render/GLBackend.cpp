@@ -990,6 +990,19 @@ class GLBackend final : public Backend {
         glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
         ++stats_->drawCalls;
         stats_->triangles += skyIndexCount_ / 3;
+        // The sun's disc over the dome, where there is a sun to see.
+        if (frame_data_->sunColor == Vec3(0.0f) || m.GetFloat("_SunSize") <= 0.0f) return;
+        const ShaderPtr sunShader = Shader::Find("Hidden/Sun");
+        Program* sun = sunShader ? Get(*sunShader, 0) : nullptr;
+        if (!sun) return;
+        SetState(BlendMode::Additive, CullMode::Off, DepthTest::LessEqual, false, true, StencilMode::None);
+        UseProgram(sun);
+        SetPassUniforms(*sun, pass);
+        SetMaterialUniforms(*sun, m);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_->drawCalls;
+        stats_->triangles += 2;
     }
 
     void DrawCommand(const CameraPass& pass, const DrawCmd& c) {

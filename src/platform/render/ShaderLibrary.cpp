@@ -110,8 +110,17 @@ vec3 ApplyFog(vec3 c, vec3 worldPos) {
 }
 )";
 
-// Lit, Unlit, Transparent, Overlay and Thermal share this vertex stage.
+// Lit, Unlit, Transparent, Overlay and Thermal share this vertex stage. Lit (LIT defined) without
+// a texture or bump map makes its whole colour here: the rasterizer then carries one value per
+// pixel instead of colour, light and fog (on the software rasterizer, a fifth of the frame).
 const char* kStandardVertex = R"(
+#if defined(LIT) && !defined(MAIN_TEX) && !defined(BUMP)
+#define LIT_PER_VERTEX 1
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform vec3 u_FogColor;
+out vec4 v_Shade;
+#endif
 uniform vec4 _MainTex_ST;
 uniform float _Wind;
 out vec3 v_WorldPos;
@@ -140,11 +149,21 @@ void main() {
 #ifdef BUMP
     v_Normal = wn;
 #endif
+#ifdef LIT_PER_VERTEX
+    vec4 base = v_Color * _Color;
+    v_Shade = vec4(mix(u_FogColor, base.rgb * v_Light + _EmissionColor.rgb, v_Fog), base.a);
+#endif
     gl_Position = u_ViewProj * vec4(wp, 1.0);
 }
 )";
 
 const char* kLitFragment = R"(
+#if !defined(MAIN_TEX) && !defined(BUMP)
+in vec4 v_Shade;
+void main() {
+    o_Color = v_Shade;
+}
+#else
 in vec3 v_WorldPos;
 in vec4 v_Color;
 in vec2 v_UV;
@@ -187,6 +206,7 @@ void main() {
     vec3 c = base.rgb * light + _EmissionColor.rgb;
     o_Color = vec4(mix(u_FogColor, c, v_Fog), base.a);
 }
+#endif
 )";
 
 const char* kUnlitFragment = R"(
@@ -299,9 +319,7 @@ uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 uniform float _SunSize;
 uniform float _HazeAmount;
-out vec3 v_Dir;
 out vec3 v_Sky;
-out vec2 v_SunEdge;
 void main() {
     vec3 dir = a_Position;
     float y = dir.y;
@@ -313,6 +331,37 @@ void main() {
     float d4 = d2 * d2;
     c += u_SunColor * (d4 * d4 * 0.3);
     v_Sky = c;
+    vec4 clip = u_ViewProj * vec4(u_CameraPos + dir * 5.0, 1.0);
+    gl_Position = clip.xyww;
+}
+)";
+
+// The dome's colour comes from its vertices; the sun's disc is added over it by Hidden/Sun, so
+// only the pixels near the sun pay for it.
+const char* kSkyFragment = R"(
+in vec3 v_Sky;
+void main() {
+    o_Color = vec4(v_Sky, 1.0);
+}
+)";
+
+// The sun's disc: a square on the plane touching the sky round the sun's direction, a little wider
+// than the disc, drawn after the dome with its material and added to it.
+const char* kSunVertex = R"(
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+uniform vec3 u_SunDir;
+uniform float _SunSize;
+out vec3 v_Dir;
+out vec2 v_SunEdge;
+void main() {
+    int i = gl_VertexID;
+    vec2 corner = vec2((i == 1 || i == 2 || i == 4) ? 1.0 : -1.0, (i == 2 || i == 4 || i == 5) ? 1.0 : -1.0);
+    vec3 s = u_SunDir;
+    vec3 t1 = normalize(cross(abs(s.y) < 0.99 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0), s));
+    vec3 t2 = cross(s, t1);
+    float reach = tan(radians(clamp(_SunSize * 1.2, 0.1, 80.0)));
+    vec3 dir = s + (t1 * corner.x + t2 * corner.y) * reach;
     v_Dir = dir;
     v_SunEdge = vec2(cos(_SunSize * 0.0175), cos(_SunSize * 0.0140));
     vec4 clip = u_ViewProj * vec4(u_CameraPos + dir * 5.0, 1.0);
@@ -320,13 +369,12 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(
+const char* kSunFragment = R"(
 in vec3 v_Dir;
-in vec3 v_Sky;
 in vec2 v_SunEdge;
 void main() {
     float d = dot(normalize(v_Dir), u_SunDir);
-    o_Color = vec4(v_Sky + u_SunColor * smoothstep(v_SunEdge.x, v_SunEdge.y, d) * 2.0, 1.0);
+    o_Color = vec4(u_SunColor * smoothstep(v_SunEdge.x, v_SunEdge.y, d) * 2.0, 1.0);
 }
 )";
 
@@ -509,6 +557,7 @@ void AddBuiltIns(Registry& r) {
     const Color white = Color::White();
 
     auto lit = make("Lit", kStandardVertex, kLitFragment);
+    lit->vertexSource = std::string("#define LIT 1\n") + kStandardVertex;
     lit->properties = {C("_Color", white),
                        T("_MainTex"),
                        T("_BumpMap", "bump"),
@@ -568,6 +617,11 @@ void AddBuiltIns(Registry& r) {
     sky->cull = CullMode::Off;
     sky->renderQueue = render_queue::kBackground;
     add(sky, Prelude::Sky, false);
+    auto sun = make("Hidden/Sun", kSunVertex, kSunFragment);
+    sun->blend = BlendMode::Additive;
+    sun->depthWrite = false;
+    sun->cull = CullMode::Off;
+    add(sun, Prelude::Sky, true);
 
     auto water = make("Water", kWaterVertex, kWaterFragment);
     water->properties = {C("_Color", Color(0.05f, 0.18f, 0.22f, 0.8f)),

@@ -103,6 +103,38 @@ TEST_F(RenderOffscreen, SunLightsFacesTowardsItAndFogTintsDistance) {
     EXPECT_NEAR(c.r, 64 * 0.406 + 255 * 0.594, 10);
 }
 
+// Without a texture the lit colour is made per vertex, with one per pixel: a white texture must not
+// change it, with sun, ambient, emission and fog all taking part.
+TEST_F(RenderOffscreen, LitColourIsTheSameWithAndWithoutAWhiteTexture) {
+    MakeCamera({0, 0, 0}, Color(0, 0, 0));
+    auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->color = Color(1.0f, 0.9f, 0.7f);
+    sun->intensity = 0.8f;
+    sun->transform()->SetForward(glm::normalize(Vec3(0.3f, -0.5f, -1.0f)));
+    RenderSettings::ambientSkyColor = Color(0.2f, 0.25f, 0.3f);
+    RenderSettings::ambientGroundColor = Color(0.1f, 0.08f, 0.05f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0.6f, 0.7f, 0.8f);
+    RenderSettings::fogDensity = 0.12f;
+    auto white = std::make_shared<Image>(1, 1);
+    white->Set(0, 0, {255, 255, 255, 255});
+    auto plain = Material::Create("Lit");
+    auto textured = Material::Create("Lit");
+    for (const MaterialPtr& m : {plain, textured}) {
+        m->SetColor(Color(0.7f, 0.4f, 0.3f));
+        m->SetColor("_EmissionColor", Color(0.1f, 0.05f, 0.0f));
+    }
+    textured->SetMainTexture(white);
+    MakeBox({-1.2f, 0, -5}, {2, 2, 0.5f}, plain);
+    MakeBox({1.2f, 0, -5}, {2, 2, 0.5f}, textured);
+    const Image img = Frame();
+    const Color32 a = img.Get(kWidth / 2 - 14, kHeight / 2), b = img.Get(kWidth / 2 + 14, kHeight / 2);
+    EXPECT_TRUE(PixelNear(img, kWidth / 2 - 14, kHeight / 2, b, 2))
+        << "textured " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+    EXPECT_GT(a.r, a.b);  // the surface, not the fog or the background
+    RenderSettings::fog = false;
+}
+
 TEST_F(RenderOffscreen, DrawListsAreDrawnOverTheSceneInsideTheirClip) {
     MakeCamera();
     DrawList2D under;
