@@ -102,7 +102,8 @@ void NightVision::OnOutline() {
     }
     renderer->SetSharedMaterials(std::move(list));
     // The outline shader reads this channel; zeros keep the outline at its plain width.
-    if (engine::Mesh* mesh = renderer->sharedMesh.get())
+    engine::Mesh* mesh = renderer->sharedMesh.get();
+    if (mesh && !mesh->HasUVs(3))
         mesh->SetUVs(3,
                      std::vector<engine::Vec2>(static_cast<size_t>(mesh->vertexCount()), engine::Vec2(0.0f)));
 }

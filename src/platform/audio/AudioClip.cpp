@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/res/FileRead.h"
+
 namespace engine {
 
 std::vector<int16_t> AudioClip::ToPcm(const std::vector<float>& samples) {
@@ -35,23 +37,41 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string clipName, int rate, int
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Mapped(std::string clipName, int rate, int channelCount,
+                                             std::shared_ptr<const MappedFile> file, size_t offset,
+                                             size_t count) {
+    if (!file || offset % alignof(int16_t) != 0 || offset > file->size() ||
+        count > (file->size() - offset) / sizeof(int16_t))
+        return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(clipName);
+    clip->sampleRate = rate;
+    clip->channels = channelCount;
+    clip->mapped_ = reinterpret_cast<const int16_t*>(file->data() + offset);
+    clip->mappedCount_ = count;
+    clip->file_ = std::move(file);
+    return clip;
+}
+
 float AudioClip::Peak() const {
     int p = 0;
-    for (int16_t s : pcm) p = std::max(p, std::abs(static_cast<int>(s)));
+    for (int16_t s : samples()) p = std::max(p, std::abs(static_cast<int>(s)));
     return static_cast<float>(std::min(p, 32767)) / kFullScale;
 }
 
 float AudioClip::Rms() const {
-    if (pcm.empty()) return 0.0f;
+    const std::span<const int16_t> all = samples();
+    if (all.empty()) return 0.0f;
     double sum = 0.0;
-    for (int16_t s : pcm) sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(pcm.size())) / kFullScale);
+    for (int16_t s : all) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(all.size())) / kFullScale);
 }
 
 size_t AudioClip::ClippedSamples() const {
     constexpr int kClip = static_cast<int>(0.999f * kFullScale);
+    const std::span<const int16_t> all = samples();
     return static_cast<size_t>(std::count_if(
-        pcm.begin(), pcm.end(), [](int16_t s) { return std::abs(static_cast<int>(s)) >= kClip; }));
+        all.begin(), all.end(), [](int16_t s) { return std::abs(static_cast<int>(s)) >= kClip; }));
 }
 
 namespace {
@@ -154,7 +174,8 @@ bool AudioClip::WriteWav(const std::string& path, std::string* error) const {
     if (channels < 1 || sampleRate <= 0) return Fail(error, path + ": clip '" + name + "' has no format");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return Fail(error, path + ": cannot be written");
-    const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
+    const std::span<const int16_t> all = samples();
+    const uint32_t dataBytes = static_cast<uint32_t>(all.size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     Put32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
@@ -167,7 +188,7 @@ bool AudioClip::WriteWav(const std::string& path, std::string* error) const {
     Put16(f, 16);
     std::fwrite("data", 1, 4, f);
     Put32(f, dataBytes);
-    for (int16_t s : pcm) Put16(f, static_cast<uint16_t>(s));
+    for (int16_t s : all) Put16(f, static_cast<uint16_t>(s));
     const bool ok = std::fclose(f) == 0;
     return ok || Fail(error, path + ": write failed");
 }

@@ -17,6 +17,7 @@
 
 #include "platform/app/Paths.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/res/FileRead.h"
 #include "platform/text/Log.h"
 
 namespace engine {
@@ -47,30 +48,32 @@ AudioClipPtr Synthesise(const SoundRecipe& r) {
     return std::make_shared<AudioClip>(r.name, b.rate, 1, b.data);
 }
 
-// A kept clip; null when the file is missing, and a warning as well when it is damaged.
+// A kept clip; null when the file is missing, and a warning as well when it is damaged. Its
+// samples are read in place from the file (which is only ever replaced, see WriteCached), so a
+// clip held but not played takes no memory.
 AudioClipPtr ReadCached(const std::string& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    CacheHeader h{};
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const bool sane = in.read(reinterpret_cast<char*>(&h), sizeof h) && !ec &&
-                      std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.sampleRate > 0 &&
-                      h.sampleRate <= 192000 && (h.channels == 1 || h.channels == 2) &&
-                      size == sizeof h + h.samples * sizeof(int16_t);
-    std::vector<int16_t> pcm;
-    if (sane) {
-        pcm.resize(h.samples);
-        if (in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2)))
-            return std::make_shared<AudioClip>(name, static_cast<int>(h.sampleRate),
-                                               static_cast<int>(h.channels), std::move(pcm));
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+    auto file = std::make_shared<MappedFile>();
+    CacheHeader h{};
+    if (file->Open(path) && file->size() >= sizeof h) {
+        std::memcpy(&h, file->data(), sizeof h);
+        const bool sane = std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.sampleRate > 0 &&
+                          h.sampleRate <= 192000 && (h.channels == 1 || h.channels == 2) &&
+                          h.samples <= (file->size() - sizeof h) / sizeof(int16_t) &&
+                          file->size() == sizeof h + h.samples * sizeof(int16_t);
+        if (sane)
+            if (auto clip =
+                    AudioClip::Mapped(name, static_cast<int>(h.sampleRate), static_cast<int>(h.channels),
+                                      std::move(file), sizeof h, static_cast<size_t>(h.samples)))
+                return clip;
     }
     Log::Warning("sound cache '" + path + "' is damaged; making the sound again");
     return nullptr;
 }
 
 void WriteCached(const std::string& path, const AudioClip& clip) {
-    const std::vector<int16_t>& pcm = clip.pcm;
+    const std::span<const int16_t> pcm = clip.samples();
     const std::filesystem::path p(path);
     if (!Paths::MakeDirs(p.parent_path().string())) return;
     // Written aside and renamed, so that another run never reads half a file.

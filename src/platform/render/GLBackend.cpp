@@ -764,6 +764,8 @@ class GLBackend final : public Backend {
             g.owner = mesh;
         }
         if (g.vao && g.revision == mesh->revision()) return &g;
+        // A mesh whose data went after an upload to another renderer is made again for this one.
+        if (!mesh->resident() && !mesh->Restore()) return nullptr;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
@@ -794,6 +796,8 @@ class GLBackend final : public Backend {
         g.oneBone = true;
         for (const BoneWeights& w : mesh->boneWeights())
             if (w.weight[1] > 0.0f || w.weight[2] > 0.0f || w.weight[3] > 0.0f) g.oneBone = false;
+        // A mesh that can be made again needs no copy here once the GPU has one.
+        mesh->ReleaseData();
         return &g;
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/Log.h"
+
 namespace engine {
 
 void Aabb::Encapsulate(Vec3 p) {
@@ -36,10 +38,78 @@ Aabb Aabb::Transformed(const Mat4& m) const {
     return out;
 }
 
+int Mesh::vertexCount() const {
+    return released_ ? kept_.vertices : static_cast<int>(positions_.size());
+}
+
+int Mesh::indexCount(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return 0;
+    const size_t s = static_cast<size_t>(subMesh);
+    return released_ ? kept_.indices[s] : static_cast<int>(subMeshes_[s].size());
+}
+
 int Mesh::triangleCount() const {
-    size_t n = 0;
-    for (const auto& s : subMeshes_) n += s.size() / 3;
-    return static_cast<int>(n);
+    int n = 0;
+    for (int s = 0; s < subMeshCount(); ++s) n += indexCount(s) / 3;
+    return n;
+}
+
+bool Mesh::HasUVs(int channel) const {
+    if (channel < 0 || channel >= kUvChannels) return false;
+    const size_t c = static_cast<size_t>(channel);
+    return released_ ? kept_.uvs[c] : !positions_.empty() && uvs_[c].size() == positions_.size();
+}
+
+Mesh::Kept Mesh::Counts() const {
+    Kept k;
+    k.vertices = vertexCount();
+    for (int s = 0; s < subMeshCount(); ++s) k.indices.push_back(indexCount(s));
+    for (int c = 0; c < kUvChannels; ++c) k.uvs[static_cast<size_t>(c)] = HasUVs(c);
+    return k;
+}
+
+void Mesh::ReleaseData() {
+    if (!remake || released_) return;
+    kept_ = Counts();
+    std::vector<Vec3>().swap(positions_);
+    std::vector<Vec3>().swap(normals_);
+    std::vector<Color32>().swap(colors_);
+    for (auto& u : uvs_) std::vector<Vec2>().swap(u);
+    std::vector<BoneWeights>().swap(bones_);
+    for (auto& s : subMeshes_) std::vector<uint32_t>().swap(s);
+    released_ = true;
+}
+
+bool Mesh::Restore() {
+    if (!released_) return true;
+    Mesh fresh(name);
+    if (remake) remake(fresh);
+    const Kept made = fresh.Counts();
+    if (!remake || fresh.released_ || made.vertices != kept_.vertices || made.indices != kept_.indices ||
+        made.uvs != kept_.uvs) {
+        Log::Error("mesh '" + name + "': " +
+                   (remake ? "made again with other counts" : "cannot be made again") + "; it is left empty");
+        released_ = false;
+        kept_ = Kept{};
+        remake = nullptr;
+        ++revision_;
+        return false;
+    }
+    positions_ = std::move(fresh.positions_);
+    normals_ = std::move(fresh.normals_);
+    colors_ = std::move(fresh.colors_);
+    uvs_ = std::move(fresh.uvs_);
+    bones_ = std::move(fresh.bones_);
+    subMeshes_ = std::move(fresh.subMeshes_);
+    released_ = false;
+    kept_ = Kept{};
+    return true;
+}
+
+// Before a change: the data comes back, and what `remake` makes is no longer this mesh.
+void Mesh::Unrelease() {
+    Restore();
+    remake = nullptr;
 }
 
 const std::vector<Vec2>& Mesh::uv(int channel) const {
@@ -55,6 +125,7 @@ const std::vector<uint32_t>& Mesh::indices(int subMesh) const {
 }
 
 void Mesh::SetPositions(std::vector<Vec3> positions) {
+    Unrelease();
     positions_ = std::move(positions);
     const size_t n = positions_.size();
     if (normals_.size() != n) normals_.clear();
@@ -67,17 +138,20 @@ void Mesh::SetPositions(std::vector<Vec3> positions) {
 }
 
 void Mesh::SetNormals(std::vector<Vec3> normals) {
+    Unrelease();
     normals_ = std::move(normals);
     ++revision_;
 }
 
 void Mesh::SetColors(std::vector<Color32> colors) {
+    Unrelease();
     colors_ = std::move(colors);
     ++revision_;
 }
 
 bool Mesh::SetUVs(int channel, std::vector<Vec2> uvs) {
     if (channel < 0 || channel >= kUvChannels) return false;
+    Unrelease();
     if (!uvs.empty() && uvs.size() != positions_.size()) return false;
     uvs_[static_cast<size_t>(channel)] = std::move(uvs);
     ++revision_;
@@ -85,12 +159,14 @@ bool Mesh::SetUVs(int channel, std::vector<Vec2> uvs) {
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeights> weights) {
+    Unrelease();
     bones_ = std::move(weights);
     ++revision_;
 }
 
 void Mesh::SetIndices(std::vector<uint32_t> indices, int subMesh) {
     if (subMesh < 0) return;
+    Unrelease();
     if (subMesh >= subMeshCount()) SetSubMeshCount(subMesh + 1);
     // Indices past the vertex array would make the GPU read garbage: drop those triangles.
     const uint32_t n = static_cast<uint32_t>(positions_.size());
@@ -108,11 +184,13 @@ void Mesh::SetIndices(std::vector<uint32_t> indices, int subMesh) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    Unrelease();
     subMeshes_.resize(static_cast<size_t>(std::max(1, count)));
     ++revision_;
 }
 
 void Mesh::RecalculateNormals() {
+    Unrelease();
     std::vector<Vec3> n(positions_.size(), Vec3(0.0f));
     for (const auto& s : subMeshes_) {
         for (size_t i = 0; i + 2 < s.size(); i += 3) {
@@ -134,6 +212,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    Unrelease();
     bounds_ = Aabb{};
     for (const Vec3& p : positions_) bounds_.Encapsulate(p);
 }

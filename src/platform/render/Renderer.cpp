@@ -147,7 +147,7 @@ void AddCommands(CameraPass& pass, RenderComponent* r, DrawKind kind, const Mesh
         if (kind == DrawKind::Particles) {
             c.triangles = static_cast<ParticleSystem*>(r)->particleCount() * 2;
         } else if (m) {
-            c.triangles = static_cast<int>(m->indices(c.subMesh).size() / 3) * std::max(1, instances);
+            c.triangles = m->indexCount(c.subMesh) / 3 * std::max(1, instances);
         }
         pass.cmds.push_back(c);
     }

@@ -44,9 +44,14 @@ void RemoveStale(const std::string& dir, const std::string& scene, const std::st
     }
 }
 
+// A map's mesh lives while a map scene or a level check holds it: the disk copy brings it back in
+// a few milliseconds, and a hunt needs only its own map's. One without a disk copy (the cache could
+// not be written) would have to be baked again, so that one stays.
 struct Memo {
+    using Key = std::pair<std::string, uint64_t>;
     std::mutex mutex;
-    std::map<std::pair<std::string, uint64_t>, std::shared_ptr<engine::NavMesh>> meshes;
+    std::map<Key, std::weak_ptr<engine::NavMesh>> meshes;
+    std::map<Key, std::shared_ptr<engine::NavMesh>> withoutDiskCopy;
 };
 
 Memo& M() {
@@ -136,12 +141,21 @@ std::shared_ptr<engine::NavMesh> MapNavMesh(const MapData& map, std::string& err
     const auto key = std::make_pair(map.sceneName, map.contentHash);
     {
         std::lock_guard<std::mutex> lock(m.mutex);
-        if (auto it = m.meshes.find(key); it != m.meshes.end()) return it->second;
+        if (auto it = m.meshes.find(key); it != m.meshes.end())
+            if (auto kept = it->second.lock()) return kept;
     }
-    auto mesh = LoadMapNavMesh(map, error);
+    NavBakeReport report;
+    auto mesh = LoadMapNavMesh(map, error, &report);
     if (!mesh) return nullptr;
+    std::error_code ec;
+    const bool onDisk = std::filesystem::is_regular_file(report.cacheFile, ec);
     std::lock_guard<std::mutex> lock(m.mutex);
-    return m.meshes.emplace(key, mesh).first->second;
+    // Another thread may have loaded it meanwhile: every caller shares one mesh.
+    if (auto it = m.meshes.find(key); it != m.meshes.end())
+        if (auto kept = it->second.lock()) return kept;
+    m.meshes[key] = mesh;
+    if (!onDisk) m.withoutDiskCopy[key] = mesh;
+    return mesh;
 }
 
 std::shared_ptr<engine::NavMesh> MapNavMesh(int environment, std::string& error) {
@@ -153,6 +167,7 @@ void ClearMapNavMemo() {
     Memo& m = M();
     std::lock_guard<std::mutex> lock(m.mutex);
     m.meshes.clear();
+    m.withoutDiskCopy.clear();
 }
 
 }  // namespace scenes

@@ -26,7 +26,8 @@ std::string NavCacheFile(const MapData& map);
 // cannot be written is only logged.
 std::shared_ptr<engine::NavMesh> LoadMapNavMesh(const MapData& map, std::string& error,
                                                 NavBakeReport* report = nullptr);
-// The same, kept for the run per map content (level checks and map scenes share it).
+// The same, shared per map content by whoever holds it (level checks and map scenes): it is let
+// go when nobody does, and read from the cache again when asked for once more.
 std::shared_ptr<engine::NavMesh> MapNavMesh(const MapData& map, std::string& error);
 std::shared_ptr<engine::NavMesh> MapNavMesh(int environment, std::string& error);
 void ClearMapNavMemo();

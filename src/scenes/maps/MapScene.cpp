@@ -101,7 +101,7 @@ void BuildMapScene(const std::shared_ptr<const MapData>& map, engine::SceneBuild
         if (auto* info = r->GetComponent<MapRoot>()) info->navMesh = mesh;
     });
     build.Then([map, rootRef] {
-        if (engine::GameObject* r = rootRef.get()) AddMapVisuals(*map, *r);
+        if (engine::GameObject* r = rootRef.get()) AddMapVisuals(map, *r);
     });
 }
 

@@ -158,7 +158,9 @@ void AddLook(const MapData& m, engine::GameObject& root) {
     engine::RenderSettings::sun = sun;
 }
 
-void AddTerrain(const MapData& m, engine::GameObject& root, MapVisualsStats& stats) {
+// `shared`, when given, is `m` itself: the chunks' meshes are then made again from it on demand.
+void AddTerrain(const MapData& m, const std::shared_ptr<const MapData>& shared, engine::GameObject& root,
+                MapVisualsStats& stats) {
     const engine::Heightfield& hf = m.terrain;
     if (hf.width < 2 || hf.depth < 2 || hf.heights.size() != static_cast<size_t>(hf.width) * hf.depth) return;
     const float minH = hf.origin.y + hf.MinHeight(), maxH = hf.origin.y + hf.MaxHeight();
@@ -175,10 +177,18 @@ void AddTerrain(const MapData& m, engine::GameObject& root, MapVisualsStats& sta
             engine::GameObject* chunk = engine::GameObject::Create("Chunk", terrain->transform());
             auto* r = chunk->AddComponent<engine::MeshRenderer>();
             for (size_t l = 0; l < std::size(kLodSteps); ++l) {
-                engine::MeshPtr mesh = ChunkMesh(m, i0, j0, i1, j1, kLodSteps[l], minH, maxH);
+                const int step = kLodSteps[l];
+                engine::MeshPtr mesh = ChunkMesh(m, i0, j0, i1, j1, step, minH, maxH);
                 if (l == 0) {
                     r->mesh = mesh;
                     stats.fullDetailTriangles += mesh->triangleCount();
+                }
+                // Most levels of most chunks are never drawn in a hunt: none keeps its vertices.
+                if (shared) {
+                    mesh->remake = [shared, i0, j0, i1, j1, step, minH, maxH](engine::Mesh& out) {
+                        out = std::move(*ChunkMesh(*shared, i0, j0, i1, j1, step, minH, maxH));
+                    };
+                    mesh->ReleaseData();
                 }
                 r->lods.push_back({mesh, kLodDistances[l]});
             }
@@ -271,17 +281,26 @@ void AddScenery(const MapData& m, engine::GameObject& root, MapVisualsStats& sta
     }
 }
 
-}  // namespace
-
-MapVisualsStats AddMapVisuals(const MapData& map, engine::GameObject& root) {
+MapVisualsStats AddVisuals(const MapData& map, const std::shared_ptr<const MapData>& shared,
+                           engine::GameObject& root) {
     MapVisualsStats stats;
     // One child holds everything drawn, apart from the map's collider objects of the same names.
     engine::GameObject* visuals = engine::GameObject::Create("Visuals", root.transform());
     AddLook(map, *visuals);
-    AddTerrain(map, *visuals, stats);
+    AddTerrain(map, shared, *visuals, stats);
     AddWater(map, *visuals, stats);
     AddScenery(map, *visuals, stats);
     return stats;
+}
+
+}  // namespace
+
+MapVisualsStats AddMapVisuals(const MapData& map, engine::GameObject& root) {
+    return AddVisuals(map, nullptr, root);
+}
+
+MapVisualsStats AddMapVisuals(const std::shared_ptr<const MapData>& map, engine::GameObject& root) {
+    return AddVisuals(*map, map, root);
 }
 
 }  // namespace scenes

@@ -662,11 +662,9 @@ const QuadSpec& AnimalSpec(HX::CardType kind) {
     return Spec(kind);
 }
 
-engine::MeshPtr AnimalMesh(HX::CardType kind, int lod) {
-    static std::map<std::pair<int, int>, engine::MeshPtr> cache;
-    lod = std::clamp(lod, 0, kAnimalLods - 1);
-    engine::MeshPtr& m = cache[{static_cast<int>(kind), lod}];
-    if (m) return m;
+namespace {
+
+engine::MeshPtr MakeAnimalMesh(HX::CardType kind, int lod) {
     const QuadSpec& q = Spec(kind);
     const RigLayout L = LayoutFor(q);
     MeshBuilder b;
@@ -675,9 +673,24 @@ engine::MeshPtr AnimalMesh(HX::CardType kind, int lod) {
         BuildBiped(q, L, b);
     else
         BuildQuadruped(q, L, b);
-    m = b.Build(AnimalKindName(kind) + (lod == 0 ? "" : "-far"));
+    engine::MeshPtr m = b.Build(AnimalKindName(kind) + (lod == 0 ? "" : "-far"));
     // The extra per-vertex channel the outline reads starts at zero (full outline everywhere).
     m->SetUVs(3, std::vector<engine::Vec2>(static_cast<size_t>(m->vertexCount()), engine::Vec2(0.0f)));
+    return m;
+}
+
+}  // namespace
+
+engine::MeshPtr AnimalMesh(HX::CardType kind, int lod) {
+    static std::map<std::pair<int, int>, engine::MeshPtr> cache;
+    lod = std::clamp(lod, 0, kAnimalLods - 1);
+    engine::MeshPtr& m = cache[{static_cast<int>(kind), lod}];
+    if (m) return m;
+    m = MakeAnimalMesh(kind, lod);
+    // Kept for the whole run, and the near mesh of a kind may never be drawn: no copy of the
+    // vertices stays in memory, they are made again for the GPU.
+    m->remake = [kind, lod](engine::Mesh& out) { out = *MakeAnimalMesh(kind, lod); };
+    m->ReleaseData();
     return m;
 }
 

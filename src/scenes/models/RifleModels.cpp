@@ -786,8 +786,16 @@ void RegisterRiflePictures() {
     for (HX::WeaponType type : RifleTypes()) {
         const std::string path = "Weapons/" + std::to_string(static_cast<int>(type));
         if (engine::Resources::GetGenerated<engine::Image>(path)) continue;
-        engine::Resources::RegisterGenerated<engine::Image>(
-            path, RiflePicture(type, kRiflePictureWidth, kRiflePictureHeight));
+        // Painted when a renderer first draws it (a hunt never shows the shop's slots), and its
+        // pixels go once the GPU has them.
+        auto picture = std::make_shared<engine::Image>();
+        picture->width = kRiflePictureWidth;
+        picture->height = kRiflePictureHeight;
+        picture->revision = 1;
+        picture->remake = [type](engine::Image& out) {
+            out.rgba = std::move(RiflePicture(type, kRiflePictureWidth, kRiflePictureHeight)->rgba);
+        };
+        engine::Resources::RegisterGenerated<engine::Image>(path, std::move(picture));
     }
 }
 

@@ -79,8 +79,9 @@ const std::vector<engine::MaterialPtr>& RifleSkins();
 inline constexpr int kRiflePictureWidth = 256;  // pixels of the "Weapons/<ID>" pictures
 inline constexpr int kRiflePictureHeight = 96;
 engine::ImagePtr RiflePicture(HX::WeaponType type, int width, int height);
-// Registers "Weapons/<ID>" for every rifle (the shop's slot icons). Done once; later calls return
-// at once.
+// Registers "Weapons/<ID>" for every rifle (the shop's slot icons): RiflePicture at that size,
+// painted through the picture's `remake` when a renderer first needs it. Done once; later calls
+// return at once.
 void RegisterRiflePictures();
 
 // A spent brass case, about 7 cm long, along -Z.

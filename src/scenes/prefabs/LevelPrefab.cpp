@@ -1,6 +1,7 @@
 #include "scenes/prefabs/LevelPrefab.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "mission/AIMeta.h"
@@ -93,9 +94,12 @@ MapProbe MapFileProbe() {
     };
     // On the mesh: the nearest mesh point lies within half a metre across (what an agent's
     // destination tolerates before its path counts as partial) and a step up or down.
-    probe.onNavMesh = [](int environment, engine::Vec3 point) {
+    // The meshes asked for are held while the probe lives (a check asks point after point).
+    auto held = std::make_shared<std::map<int, std::shared_ptr<engine::NavMesh>>>();
+    probe.onNavMesh = [held](int environment, engine::Vec3 point) {
         std::string error;
-        std::shared_ptr<engine::NavMesh> mesh = MapNavMesh(environment, error);
+        std::shared_ptr<engine::NavMesh>& mesh = (*held)[environment];
+        if (!mesh) mesh = MapNavMesh(environment, error);
         engine::NavHit hit;
         if (!mesh || !mesh->SamplePosition(point, hit, 2.0f)) return false;
         const engine::Vec3 d = hit.position - point;

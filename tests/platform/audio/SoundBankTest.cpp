@@ -14,6 +14,11 @@ using namespace engine;
 
 namespace {
 
+std::vector<int16_t> Samples(const AudioClip& clip) {
+    const std::span<const int16_t> s = clip.samples();
+    return {s.begin(), s.end()};
+}
+
 // The bank makes clips as if a sound device were open.
 class SoundBankTest : public ::testing::Test {
   protected:
@@ -101,9 +106,11 @@ TEST_F(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnes
     const AudioClipPtr read = SoundBank::Get("test_kept");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(made, 1) << "read from disk, not made";
-    EXPECT_EQ(read->pcm, first->pcm);
+    EXPECT_EQ(Samples(*read), first->pcm);
+    EXPECT_TRUE(read->pcm.empty()) << "its samples are read in place from the disk copy";
     EXPECT_EQ(read->sampleRate, 8000);
-    EXPECT_EQ(SoundBank::Make("test_kept")->pcm, first->pcm) << "made or read, a clip is the same";
+    EXPECT_DOUBLE_EQ(read->length(), first->length());
+    EXPECT_EQ(Samples(*SoundBank::Make("test_kept")), first->pcm) << "made or read, a clip is the same";
 
     SoundBank::SetDiskCache(dir.string(), "v2");
     EXPECT_NE(SoundBank::CacheFile("test_kept"), file) << "another recipes version, another file";
@@ -120,7 +127,7 @@ TEST_F(SoundBankTest, DiskCopiesAreReadInsteadOfMadeAndAreTheSameClipDamagedOnes
         const AudioClipPtr again = SoundBank::Get("test_kept");
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(made, before + 1);
-        EXPECT_EQ(again->pcm, first->pcm);
+        EXPECT_EQ(Samples(*again), first->pcm);
     }
     SoundBank::SetDiskCache("", "");
     std::filesystem::remove_all(dir);
@@ -137,7 +144,7 @@ TEST_F(SoundBankTest, PrefetchedClipsAreMadeOnceOnTheWorkerAndGetWaitsForThem) {
     EXPECT_EQ(made, 2);
     const AudioClipPtr b = SoundBank::Get("test_ahead_b");
     EXPECT_EQ(made, 2) << "the worker's clip is the one kept";
-    EXPECT_EQ(b->pcm, SoundBank::Make("test_ahead_b")->pcm);
+    EXPECT_EQ(Samples(*b), Samples(*SoundBank::Make("test_ahead_b")));
     EXPECT_EQ(SoundBank::Get("test_ahead_a"), a);
 }
 
@@ -161,7 +168,7 @@ TEST_F(SoundBankTest, WithADiskCopyAClipIsKeptOnlyWhileHeldAndPrefetchOnlyWrites
     const AudioClipPtr again = SoundBank::Get("test_held");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(made, 1) << "read back from its disk copy";
-    EXPECT_EQ(again->pcm, SoundBank::Make("test_held")->pcm);
+    EXPECT_EQ(Samples(*again), Samples(*SoundBank::Make("test_held")));
     EXPECT_EQ(made, 2);
 
     SoundBank::Prefetch({"test_later"});

@@ -221,6 +221,77 @@ TEST_F(RenderOffscreen, APictureThatCanBeMadeAgainLetsItsPixelsGoOnceUploaded) {
     EXPECT_TRUE(tex->rgba.empty());
 }
 
+// A mesh that knows how it is made holds no vertices once the GPU has them (a terrain chunk lets
+// them go before its first draw), and is made again for a new renderer.
+TEST_F(RenderOffscreen, AMeshThatCanBeMadeAgainKeepsNoVerticesAndIsMadeAgainForANewRenderer) {
+    MakeCamera();
+    int made = 0;
+    auto build = [](Mesh& out) {
+        MeshBuilder b;
+        b.Box({0, 0, 0}, {2, 2, 0.5f});
+        out = *b.Build("box");
+    };
+    MeshRenderer* box = MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    MeshPtr mesh = box->mesh;
+    mesh->remake = [&made, build](Mesh& out) {
+        ++made;
+        build(out);
+    };
+    mesh->ReleaseData();
+    EXPECT_FALSE(mesh->resident());
+    EXPECT_TRUE(mesh->positions().empty());
+    EXPECT_EQ(mesh->vertexCount(), 24);
+    EXPECT_EQ(mesh->triangleCount(), 12);
+    EXPECT_TRUE(mesh->bounds().valid);
+    auto drawn = [&] {
+        const Image img = Frame();
+        EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kRed));
+        EXPECT_EQ(Renderer::lastFrameStats().triangles, 12);
+        EXPECT_FALSE(mesh->resident()) << "let go again after the upload";
+    };
+    drawn();
+    EXPECT_EQ(made, 1);
+    drawn();  // the GPU copy serves
+    EXPECT_EQ(made, 1);
+    std::string error;
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::InitGL(kWidth, kHeight, error)) << error;
+    drawn();
+    EXPECT_EQ(made, 2);
+
+    // A change brings the data back for good: what `remake` makes is no longer this mesh.
+    mesh->SetColors(std::vector<Color32>(24, Color32{0, 255, 0, 255}));
+    EXPECT_EQ(made, 3);
+    EXPECT_TRUE(mesh->resident());
+    EXPECT_FALSE(mesh->remake);
+    EXPECT_EQ(mesh->positions().size(), 24u);
+    const Image img = Frame();
+    EXPECT_FALSE(PixelNear(img, kWidth / 2, kHeight / 2, kBlue)) << "still drawn";
+    EXPECT_TRUE(mesh->resident()) << "kept: nothing could make it again";
+}
+
+// A remake that no longer fits the counts it stood for leaves the mesh empty (not drawn) and
+// says so, instead of drawing indices past its vertices.
+TEST_F(RenderOffscreen, AMeshMadeAgainWithOtherCountsIsLeftEmptyAndNotDrawn) {
+    MakeCamera();
+    MeshRenderer* box = MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));
+    MeshPtr mesh = box->mesh;
+    mesh->remake = [](Mesh& out) {
+        MeshBuilder b;
+        b.Box({0, 0, 0}, {1, 1, 1});
+        b.Box({1, 0, 0}, {1, 1, 1});
+        out = *b.Build("two boxes");
+    };
+    mesh->ReleaseData();
+    const Image img = Frame();
+    EXPECT_TRUE(PixelNear(img, kWidth / 2, kHeight / 2, kBlue));
+    EXPECT_TRUE(mesh->resident());
+    EXPECT_EQ(mesh->vertexCount(), 0);
+    EXPECT_FALSE(mesh->remake);
+    Frame();
+    EXPECT_EQ(Renderer::lastFrameStats().drawCalls, 0);
+}
+
 TEST_F(RenderOffscreen, LowQualityDrawsAtReducedResolutionButFillsTheScreen) {
     MakeCamera();
     MakeBox({0, 0, -5}, {2, 2, 0.5f}, Unlit(Color(1, 0, 0)));

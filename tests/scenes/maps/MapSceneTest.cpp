@@ -181,6 +181,33 @@ TEST_F(MapSceneTest, NavMeshComesFromTheCacheUntilTheMapChanges) {
     EXPECT_TRUE(fs::exists(third.cacheFile));
 }
 
+// A hunt needs only its own map's mesh: the others, loaded to check the levels, go once nobody
+// holds them, unless they have no disk copy to come back from.
+TEST_F(MapSceneTest, NavMeshIsSharedWhileHeldAndLetGoAfterUnlessItHasNoDiskCopy) {
+    std::string error;
+    std::shared_ptr<engine::NavMesh> held = MapNavMesh(0, error);
+    ASSERT_NE(held, nullptr) << error;
+    EXPECT_EQ(MapNavMesh(0, error), held);
+    std::weak_ptr<engine::NavMesh> watch = held;
+    const int polygons = held->polygonCount();
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+    std::shared_ptr<engine::NavMesh> again = MapNavMesh(0, error);
+    ASSERT_NE(again, nullptr) << error;
+    EXPECT_EQ(again->polygonCount(), polygons) << "read back from the disk copy";
+
+    // A user data folder that cannot hold the cache (a file stands at its place).
+    ClearMapNavMemo();
+    Write(dir_ / "blocked", "x");
+    engine::Paths::SetUserDataDir((dir_ / "blocked").string());
+    std::shared_ptr<engine::NavMesh> unsaved = MapNavMesh(0, error);
+    ASSERT_NE(unsaved, nullptr) << error;
+    watch = unsaved;
+    unsaved.reset();
+    EXPECT_FALSE(watch.expired()) << "kept: it would have to be baked again";
+    EXPECT_EQ(MapNavMesh(0, error), watch.lock());
+}
+
 TEST_F(MapSceneTest, DamagedCacheIsBakedAgainNotTrusted) {
     std::string error;
     const MapData* savanna = FindMap(2, error);

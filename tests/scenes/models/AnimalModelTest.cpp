@@ -39,11 +39,17 @@ TEST_P(AnimalModelTest, SkinnedModelWithZonesOnTheBonesAndHiddenOrgans) {
     EXPECT_LT(triangles, 9000);
     EXPECT_EQ(m.renderer->vertexCount(), m.renderer->sharedMesh->vertexCount());
     EXPECT_LE(static_cast<int>(m.renderer->bones.size()), SkinnedMeshRenderer::kMaxBones);
+    // The vertices are made when a renderer needs them.
+    Mesh made = *m.renderer->sharedMesh;
+    ASSERT_TRUE(made.Restore());
+    ASSERT_EQ(made.vertexCount(), m.renderer->vertexCount());
     // Every vertex follows a bone that exists.
-    for (const BoneWeights& w : m.renderer->sharedMesh->boneWeights())
+    ASSERT_EQ(made.boneWeights().size(), static_cast<size_t>(made.vertexCount()));
+    for (const BoneWeights& w : made.boneWeights())
         ASSERT_TRUE(m.renderer->bones[w.index[0]].get()) << int(w.index[0]);
     // The outline's channel starts at zero.
-    ASSERT_EQ(m.renderer->sharedMesh->uv(3).size(), static_cast<size_t>(m.renderer->vertexCount()));
+    ASSERT_TRUE(m.renderer->sharedMesh->HasUVs(3));
+    ASSERT_EQ(made.uv(3), std::vector<Vec2>(static_cast<size_t>(made.vertexCount()), Vec2(0.0f)));
 
     std::multiset<HX::BodyPart> parts;
     Collider* body = nullptr;

@@ -67,6 +67,45 @@ TEST_F(ModelRender, ThermalMaterialChangesTheAnimalNotTheTerrain) {
     EXPECT_LT(cooler.g + cooler.b, deerAfter.g + deerAfter.b);
 }
 
+// The map scene's terrain and the animals keep no vertices once drawn; a new renderer makes them
+// again, and the picture is the one a map that keeps them gives.
+TEST_F(ModelRender, TerrainAndAnimalsMadeAgainForANewRendererLookTheSame) {
+    auto shared = std::make_shared<const scenes::MapData>(modeltest::SyntheticMap(120.0f, 41, false));
+    auto scene = [&](bool letGo) {
+        FrameLoop::Reset();
+        GameObject* world = GameObject::Create("World");
+        if (letGo)
+            scenes::AddMapVisuals(shared, *world);
+        else
+            scenes::AddMapVisuals(*shared, *world);
+        RenderSettings::fog = false;
+        AnimalModel deer = BuildAnimalModel(HX::CardType::Deer);
+        deer.root->transform()->SetPosition({0, shared->GroundHeight(0, 0), 0});
+        Camera* cam = MakeCamera({0, shared->GroundHeight(0, 6) + 1.5f, 6.0f});
+        cam->clearFlags = Camera::ClearFlags::Skybox;
+        cam->transform()->LookAt({0, shared->GroundHeight(0, 0) + 0.7f, 0});
+        return deer.renderer->sharedMesh;
+    };
+    scene(false);
+    const Image kept = Frame();
+    MeshPtr deerMesh = scene(true);
+    const Image madeOnDraw = Frame();
+    EXPECT_FALSE(deerMesh->resident());
+    std::string error;
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::InitGL(kWidth, kHeight, error)) << error;
+    const Image madeAgain = Frame();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            differing += PixelNear(madeOnDraw, x, y, kept.Get(x, y), 2) ? 0 : 1;
+            differing += PixelNear(madeAgain, x, y, kept.Get(x, y), 2) ? 0 : 1;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ColourDistance(kept.Get(kWidth / 2, kHeight - 2), kept.Get(kWidth / 2, 2)), 30)
+        << "ground below the sky";
+}
+
 TEST_F(ModelRender, OutlinePassDrawsABandAroundTheAnimalOnly) {
     AnimalModel bear = BuildAnimalModel(HX::CardType::Bear);
     bear.root->transform()->SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));

@@ -103,6 +103,10 @@ TEST_F(RifleModels, SlotPicturesAreDrawnForEveryRifleAndDiffer) {
         ASSERT_TRUE(img) << HX::WeaponTypeName(type);
         ASSERT_EQ(img->width, kRiflePictureWidth);
         ASSERT_EQ(img->height, kRiflePictureHeight);
+        EXPECT_FALSE(img->complete()) << "painted when first drawn";
+        ASSERT_TRUE(img->remake);
+        img->remake(*img);
+        ASSERT_TRUE(img->complete());
         std::vector<bool> mask(static_cast<size_t>(img->width * img->height));
         int covered = 0, dark = 0;
         for (int y = 0; y < img->height; ++y)

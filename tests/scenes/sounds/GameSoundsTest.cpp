@@ -202,7 +202,7 @@ TEST_F(GameSoundsTest, AnimalsCallInTheirOwnRegisterAndDieLower) {
     for (const char* kind :
          {"deer", "bear", "fox", "boar", "lion", "elephant", "rhino", "zebra", "dinosaur", "wolf"}) {
         const std::string k(kind);
-        EXPECT_NE(Clip(k + "_call").pcm, Clip(k + "_death").pcm) << kind;
+        EXPECT_FALSE(std::ranges::equal(Clip(k + "_call").samples(), Clip(k + "_death").samples())) << kind;
         // Foxes and wolves yelp when hit; the others groan or bellow lower than they call.
         if (k != "fox" && k != "wolf") {
             EXPECT_LT(Brightness(Clip(k + "_death")), Brightness(Clip(k + "_call"))) << kind;
