@@ -97,8 +97,10 @@ struct Crowd {
         z = static_cast<int>(std::floor(std::clamp(p.y / kCell, -kFar, kFar)));
         return true;
     }
+    // Cells next to each other along z have buckets next to each other, so the cells around an
+    // agent read a few runs of the bucket table rather than as many scattered entries.
     static int Bucket(int x, int z) {
-        const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+        const uint32_t h = static_cast<uint32_t>(x) * 73856093u + static_cast<uint32_t>(z);
         return static_cast<int>(h & (kBuckets - 1));
     }
     // Where the agent belongs now: its foot position's bucket, or loose.
