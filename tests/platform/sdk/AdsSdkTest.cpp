@@ -222,10 +222,16 @@ TEST_F(AdsSdkTest, BannerShowsOnceLoadedUnlessHidden) {
 }
 
 TEST_F(AdsSdkTest, InitializeCompletesOnTheWorker) {
+    // With a delay on the stepped clock "not yet" is certain; a job due at once could already have
+    // run on the worker by the time the first check looks.
+    AdsSdk::Settings settings;
+    settings.initDelayMs = 50;
+    sdk.Configure(settings);
     Recorder r;
     sdk.Initialize([&] { r.Note("initialised"); });
+    Advance(0.02);
     EXPECT_FALSE(sdk.IsInitialized());
-    Advance(0.0);
+    Advance(0.03);
     ASSERT_TRUE(sdk.WaitIdle());
     EXPECT_TRUE(sdk.IsInitialized());
     ASSERT_EQ(r.Calls().size(), 1u);
