@@ -11,17 +11,23 @@
 namespace engine {
 namespace {
 
+// Puts "<path>: <why>" where the caller asked for the reason; false, to be returned.
+bool Fail(const std::string& path, const std::string& why, std::string* error) {
+    if (error) *error = path + ": " + why;
+    return false;
+}
+
 // Opens `path` for reading when it is a regular file: the descriptor and its size, or -1 with the
-// reason in `why`.
-int OpenRegular(const std::string& path, struct stat& info, std::string& why) {
+// reason in `error`.
+int OpenRegular(const std::string& path, struct stat& info, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
+        Fail(path, std::string("cannot be opened: ") + std::strerror(errno), error);
         return -1;
     }
     info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        Fail(path, S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file", error);
         ::close(fd);
         return -1;
     }
@@ -30,14 +36,9 @@ int OpenRegular(const std::string& path, struct stat& info, std::string& why) {
 
 template <class Buffer>
 bool ReadAll(const std::string& path, Buffer& out, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = path + ": " + why;
-        return false;
-    };
     struct stat info {};
-    std::string why;
-    const int fd = OpenRegular(path, info, why);
-    if (fd < 0) return fail(why);
+    const int fd = OpenRegular(path, info, error);
+    if (fd < 0) return false;
     Buffer data;
     // The size is a hint only: a file may change while it is read, and /proc files report 0.
     data.resize(static_cast<size_t>(info.st_size) + 1);
@@ -49,7 +50,7 @@ bool ReadAll(const std::string& path, Buffer& out, std::string* error) {
         if (n < 0) {
             const std::string why = std::string("cannot be read: ") + std::strerror(errno);
             ::close(fd);
-            return fail(why);
+            return Fail(path, why, error);
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
@@ -82,22 +83,18 @@ void MappedFile::Close() {
 
 bool MappedFile::Open(const std::string& path, std::string* error) {
     Close();
-    auto fail = [&](const std::string& why) {
-        if (error) *error = path + ": " + why;
-        return false;
-    };
     struct stat info {};
-    std::string why;
-    const int fd = OpenRegular(path, info, why);
-    if (fd < 0) return fail(why);
+    const int fd = OpenRegular(path, info, error);
+    if (fd < 0) return false;
     if (info.st_size == 0) {
         ::close(fd);
-        return fail("is empty");
+        return Fail(path, "is empty", error);
     }
     void* p = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     const int mapErrno = errno;
     ::close(fd);  // the mapping stays valid without the descriptor
-    if (p == MAP_FAILED) return fail(std::string("cannot be mapped: ") + std::strerror(mapErrno));
+    if (p == MAP_FAILED)
+        return Fail(path, std::string("cannot be mapped: ") + std::strerror(mapErrno), error);
     data_ = static_cast<const uint8_t*>(p);
     size_ = static_cast<size_t>(info.st_size);
     return true;
