@@ -344,6 +344,8 @@ bool Renderer::InitNull(int width, int height) {
     State& s = St();
     s.backend = std::make_unique<NullBackend>();
     s.kind = RenderBackend::Null;
+    // Lists submitted while no renderer drew (nothing ended their frame) are not this one's.
+    RenderQueue2D::Reset();
     Resize(width, height);
     EnsureRenderHook();
     return true;
@@ -355,6 +357,7 @@ bool Renderer::InitGL(int width, int height, std::string& error) {
     State& s = St();
     s.backend = std::move(gl);
     s.kind = RenderBackend::OpenGL;
+    RenderQueue2D::Reset();  // as InitNull
     Resize(width, height);
     EnsureRenderHook();
     return true;
