@@ -7,6 +7,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/text/Log.h"
 #include "platform/time/Time.h"
 
@@ -364,6 +366,22 @@ TEST_F(OwedPoseTest, DisablingCopyingOrDestroyingTheAnimatorLeavesTheLastPose) {
     Frames(1);  // it still plays this frame (0.875 s) and goes at its end, owing that pose
     EXPECT_FALSE(deer->GetComponent<Animator>());
     EXPECT_NEAR(tip->position().y, 10.0f + 2.0f * 0.875f, 1e-4f);
+}
+
+// A hit zone on a bone is where the pose puts it when a ray looks for it, though nothing read the
+// bone before: the query places the zone, and placing it has the pose written.
+TEST_F(OwedPoseTest, ARayFindsAZoneOnABoneWhereTheCurrentPosePutsIt) {
+    auto* zone = head->gameObject()->AddComponent<BoxCollider>();
+    zone->size = Vec3(0.2f);
+    zone->isStatic = false;
+    Frames(4);  // 0.5 s: the head 11 m up, a quarter metre above where it stood a frame ago
+    ASSERT_TRUE(head->owed());
+    const auto hits = [](float y) {
+        RaycastHit hit;
+        return Physics::Raycast({-5, y, 0}, {1, 0, 0}, hit, 10.0f) ? hit.collider.get() : nullptr;
+    };
+    EXPECT_EQ(hits(11.0f), zone);
+    EXPECT_EQ(hits(10.75f), nullptr);
 }
 
 TEST(AnimatorControllerTest, BadFilesAreRejectedWithAMessageNamingTheProblem) {
