@@ -40,7 +40,19 @@ void Animator::SetClipPrefix(std::string prefix) {
     PayOwedPose();
     clipPrefix = std::move(prefix);
     for (auto& l : looked_) std::fill(l.begin(), l.end(), false);
+    Relook();
     Rebind();
+}
+
+void Animator::Relook() {
+    // An owed pose was paid before the clips changed, so only the layers playing look again.
+    if (!controller_) return;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        LayerState& ls = layers_[i];
+        const int li = static_cast<int>(i);
+        ls.current.clip = ClipOf(li, ls.current.state);
+        if (ls.next) ls.next->clip = ClipOf(li, ls.next->state);
+    }
 }
 
 const AnimationClip* Animator::ClipOf(int layer, int state) const {
@@ -67,15 +79,13 @@ const AnimationClip* Animator::ClipOf(int layer, int state) const {
     return clips_[layer][state].get();
 }
 
-float Animator::LengthOf(int layer, int state) const {
-    const AnimationClip* clip = ClipOf(layer, state);
+float Animator::LengthOf(const AnimationClip* clip) {
     const float len = clip ? clip->Length() : 0.0f;
     return len > 0.0f ? len : 1.0f;  // a state without a clip lasts a second, so exit times work
 }
 
-WrapMode Animator::WrapOf(int layer, int state) const {
+WrapMode Animator::WrapOf(int layer, int state, const AnimationClip* clip) const {
     const AnimatorState& s = controller_->layers[layer].states[state];
-    const AnimationClip* clip = ClipOf(layer, state);
     const WrapMode clipMode = clip ? clip->wrapMode : WrapMode::Once;
     if (!s.loop) return clipMode;
     if (*s.loop) return clipMode == WrapMode::PingPong ? WrapMode::PingPong : WrapMode::Loop;
@@ -182,7 +192,8 @@ bool Animator::HasParameter(int id) const {
 
 void Animator::Enter(Playing& p, int layer, int state, float normalizedTime) const {
     p.state = state;
-    p.time = static_cast<double>(normalizedTime) * LengthOf(layer, state);
+    p.clip = ClipOf(layer, state);
+    p.time = static_cast<double>(normalizedTime) * LengthOf(p.clip);
     // Events exactly at the entry time still fire.
     p.eventFrom = std::nextafter(p.time, -INFINITY);
 }
@@ -249,11 +260,10 @@ void Animator::Move(int layer, Playing& p, double seconds, std::vector<Animation
     const AnimatorState& s = controller_->layers[layer].states[p.state];
     p.time += seconds * StateSpeed(s);
     if (p.time > p.eventFrom) {
-        const WrapMode wrap = WrapOf(layer, p.state);
-        if (const AnimationClip* clip = ClipOf(layer, p.state))
-            CollectClipEvents(*clip, wrap, p.eventFrom, p.time, events);
+        const WrapMode wrap = WrapOf(layer, p.state, p.clip);
+        if (p.clip) CollectClipEvents(*p.clip, wrap, p.eventFrom, p.time, events);
         if (!s.events.empty()) {
-            const double len = LengthOf(layer, p.state);
+            const double len = LengthOf(p.clip);
             CollectEvents(s.events, 1.0, wrap, p.eventFrom / len, p.time / len, events);
         }
         p.eventFrom = p.time;
@@ -291,9 +301,9 @@ bool Animator::Holds(const AnimatorTransition& t, int layer, const Playing& p) c
         if (!ok) return false;
     }
     if (t.exitTime) {
-        const double nt = p.time / LengthOf(layer, p.state);
+        const double nt = p.time / LengthOf(p.clip);
         const double exit = *t.exitTime;
-        const WrapMode wrap = WrapOf(layer, p.state);
+        const WrapMode wrap = WrapOf(layer, p.state, p.clip);
         if ((wrap == WrapMode::Loop || wrap == WrapMode::PingPong) && exit < 1.0) {
             if (nt - std::floor(nt) < exit) return false;
         } else if (nt < exit) {
@@ -319,9 +329,10 @@ void Animator::Take(const AnimatorTransition& t, int layer, LayerState& ls) {
 }
 
 Pose Animator::Sample(int layer, const Playing& p) const {
-    const AnimationClip* clip = ClipOf(layer, p.state);
+    const AnimationClip* clip = p.clip;
     if (!clip) return {};
-    return clip->SamplePose(static_cast<float>(WrapClipTime(clip->Length(), WrapOf(layer, p.state), p.time)));
+    return clip->SamplePose(
+        static_cast<float>(WrapClipTime(clip->Length(), WrapOf(layer, p.state, clip), p.time)));
 }
 
 void Animator::Advance(double seconds) {
@@ -353,14 +364,12 @@ void Animator::Advance(double seconds) {
     // Which bones the pose places, and in what order, follows from its clips alone.
     clipsNow_.clear();
     bool curves = false;
-    for (size_t i = 0; i < layers_.size(); ++i) {
-        const int li = static_cast<int>(i);
-        for (const Playing* p : {&layers_[i].current, layers_[i].next ? &*layers_[i].next : nullptr}) {
-            const AnimationClip* clip = p ? ClipOf(li, p->state) : nullptr;
+    for (const LayerState& ls : layers_)
+        for (const Playing* p : {&ls.current, ls.next ? &*ls.next : nullptr}) {
+            const AnimationClip* clip = p ? p->clip : nullptr;
             curves = curves || (clip && !clip->curves.empty());
             clipsNow_.push_back(clip);
         }
-    }
     // Float properties are not transforms, so nobody would ask for them: a pose with them is written.
     if (!curves && clipsNow_ == written_ && OweLastPose()) {
         owed_ = layers_;
@@ -396,10 +405,10 @@ Animator::StateInfo Animator::Info(int layer, const Playing& p) const {
     StateInfo info;
     info.nameHash = s.hash;
     info.name = s.name;
-    info.length = LengthOf(layer, p.state);
+    info.length = LengthOf(p.clip);
     info.normalizedTime = static_cast<float>(p.time / info.length);
     info.speed = StateSpeed(s);
-    const WrapMode wrap = WrapOf(layer, p.state);
+    const WrapMode wrap = WrapOf(layer, p.state, p.clip);
     info.loop = wrap == WrapMode::Loop || wrap == WrapMode::PingPong;
     return info;
 }

@@ -93,8 +93,9 @@ class Animator : public Animated {
   private:
     struct Playing {
         int state = 0;
-        double time = 0.0;       // seconds of play since the state was entered (unwrapped)
-        double eventFrom = 0.0;  // events after this play time are still to come
+        double time = 0.0;                    // seconds of play since the state was entered (unwrapped)
+        double eventFrom = 0.0;               // events after this play time are still to come
+        const AnimationClip* clip = nullptr;  // the state's clip, as ClipOf gave it on entering
     };
     struct LayerState {
         Playing current;
@@ -106,8 +107,10 @@ class Animator : public Animated {
 
     int Param(int id, const char* use) const;
     const AnimationClip* ClipOf(int layer, int state) const;
-    float LengthOf(int layer, int state) const;
-    WrapMode WrapOf(int layer, int state) const;
+    static float LengthOf(const AnimationClip* clip);
+    WrapMode WrapOf(int layer, int state, const AnimationClip* clip) const;
+    // The clips of the states playing, looked up again after the clips may have changed.
+    void Relook();
     void Enter(Playing& p, int layer, int state, float normalizedTime) const;
     void Move(int layer, Playing& p, double seconds, std::vector<AnimationEvent>& events) const;
     float StateSpeed(const AnimatorState& s) const;

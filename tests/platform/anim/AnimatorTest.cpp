@@ -257,6 +257,12 @@ TEST_F(AnimatorTest, StatesShareAControllerThroughAClipPrefix) {
     Frames(1);
     EXPECT_FLOAT_EQ(bearBody->localPosition().y, 7.0f);
     EXPECT_FLOAT_EQ(Height(), 1.0f);  // the deer keeps the unprefixed clip
+
+    // A new prefix while the state plays: it plays on with the clip looked up again.
+    AnimationClips::Register(Hold("Brown.Idle", 9.0f, 1.0f, WrapMode::Loop));
+    a->SetClipPrefix("Brown.");
+    Frames(1);
+    EXPECT_FLOAT_EQ(bearBody->localPosition().y, 9.0f);
 }
 
 // An animator that places the same bones frame after frame leaves the pose owed until somebody
