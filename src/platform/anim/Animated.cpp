@@ -45,18 +45,42 @@ void Animated::OnEnable() {
 }
 
 void Animated::OnDisable() {
+    PayOwedPose();  // the bones keep the last pose, as if it had been written
     std::erase_if(Driver::Get().live, [this](const Ref<Animated>& r) { return !r || r.get() == this; });
+}
+
+bool Animated::OweLastPose() {
+    if (owing_) return true;
+    if (!bound_) return false;
+    for (size_t i = 0; i < placedCount_; ++i)
+        if (!byIndex_[i].target.get()) return false;
+    const uint64_t ticket = poseTicket();
+    for (size_t i = 0; i < placedCount_; ++i) byIndex_[i].target.get()->Owe(ticket);
+    owing_ = true;
+    return true;
+}
+
+void Animated::WriteOwedPose() {
+    if (!owing_) return;
+    owing_ = false;
+    const uint64_t ticket = poseTicket();
+    for (size_t i = 0; i < placedCount_; ++i)
+        if (Transform* t = byIndex_[i].target.get()) t->Forgive(ticket);
+    WritePoseOwed();
 }
 
 void Animated::ApplyPoseToBones(const Pose& pose) {
     Transform* root = transform();
     if (!root) return;
     if (byIndex_.size() < pose.bones.size()) byIndex_.resize(pose.bones.size());
+    placedCount_ = pose.bones.size();
+    bound_ = true;
     for (size_t i = 0; i < pose.bones.size(); ++i) {
         const BonePose& bone = pose.bones[i];
         Transform* target = nullptr;
         if (bone.path.empty()) {
             target = root;
+            byIndex_[i] = {bone.path, Ref<Transform>(root)};
         } else {
             Placed& placed = byIndex_[i];
             if (!(placed.path == bone.path)) {

@@ -9,6 +9,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/object/Component.h"
+#include "platform/object/Transform.h"
 
 namespace engine {
 
@@ -19,15 +20,15 @@ enum class AnimatorUpdateMode {
     UnscaledTime,  // real time: interface animation that plays on in the pause menu
 };
 
-class Animated : public Component {
+class Animated : public Component, public PoseSource {
   public:
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     bool fireEvents = true;  // animation events call named operations (see SendAnimationEvent)
 
     Animated() = default;
-    // A copy finds its bones below its own object, not the original's.
+    // A copy finds its bones below its own object, not the original's, and owes them nothing.
     Animated(const Animated& other)
-        : Component(other), updateMode(other.updateMode), fireEvents(other.fireEvents) {}
+        : Component(other), PoseSource(other), updateMode(other.updateMode), fireEvents(other.fireEvents) {}
 
     void OnEnable() override;
     void OnDisable() override;
@@ -38,12 +39,29 @@ class Animated : public Component {
 
     // Forgets the bones found so far (after the hierarchy below changed).
     void Rebind() {
+        PayOwedPose();
         bones_.clear();
         byIndex_.clear();
+        placedCount_ = 0;
+        bound_ = false;
     }
+
+    void WriteOwedPose() final;
 
   protected:
     void ApplyPoseToBones(const Pose& pose);
+    // Instead of writing a pose onto the same bones as the last one written, marks them as owed
+    // (see PoseSource): the pose is written when somebody reads or writes one of them. False when
+    // that cannot stand for writing it (a bone of the last pose was missing, and is looked for on
+    // every write). Nothing to do when the bones are owed already.
+    bool OweLastPose();
+    bool owing() const { return owing_; }
+    // Writes the owed pose now.
+    void PayOwedPose() {
+        if (owing_) WriteOwedPose();
+    }
+    // Samples the owed pose and writes it with ApplyPoseToBones (only a component that owes one).
+    virtual void WritePoseOwed() {}
     // Calls the events in order; stops when this component stops taking part.
     void DispatchEvents(const std::vector<AnimationEvent>& events);
 
@@ -57,6 +75,9 @@ class Animated : public Component {
         Ref<Transform> target;
     };
     std::vector<Placed> byIndex_;
+    size_t placedCount_ = 0;  // bones of the last pose written: the first entries of byIndex_
+    bool bound_ = false;      // a pose was written since the bones were last forgotten
+    bool owing_ = false;
 };
 
 // Calls `function` on every component of `object` that answers it; if none does, on the first

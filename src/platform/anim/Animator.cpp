@@ -37,6 +37,7 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::SetClipPrefix(std::string prefix) {
+    PayOwedPose();
     clipPrefix = std::move(prefix);
     for (auto& l : looked_) std::fill(l.begin(), l.end(), false);
     Rebind();
@@ -82,6 +83,8 @@ WrapMode Animator::WrapOf(int layer, int state) const {
 }
 
 void Animator::SetController(ControllerPtr controller) {
+    PayOwedPose();
+    written_.clear();
     controller_ = std::move(controller);
     clips_.clear();
     looked_.clear();
@@ -325,7 +328,6 @@ void Animator::Advance(double seconds) {
     if (!controller_ || layers_.empty()) return;
     const double step = seconds * speed;
     std::vector<AnimationEvent> events;
-    Pose pose;
     for (size_t i = 0; i < layers_.size(); ++i) {
         const AnimatorLayer& layer = controller_->layers[i];
         const int li = static_cast<int>(i);
@@ -347,6 +349,34 @@ void Animator::Advance(double seconds) {
                 }
             }
         }
+    }
+    // Which bones the pose places, and in what order, follows from its clips alone.
+    clipsNow_.clear();
+    bool curves = false;
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        const int li = static_cast<int>(i);
+        for (const Playing* p : {&layers_[i].current, layers_[i].next ? &*layers_[i].next : nullptr}) {
+            const AnimationClip* clip = p ? ClipOf(li, p->state) : nullptr;
+            curves = curves || (clip && !clip->curves.empty());
+            clipsNow_.push_back(clip);
+        }
+    }
+    // Float properties are not transforms, so nobody would ask for them: a pose with them is written.
+    if (!curves && clipsNow_ == written_ && OweLastPose()) {
+        owed_ = layers_;
+    } else {
+        PayOwedPose();  // the bones of the owed pose that this one leaves alone keep it
+        WritePose(layers_);
+        written_ = clipsNow_;
+    }
+    DispatchEvents(events);
+}
+
+void Animator::WritePose(const std::vector<LayerState>& layers) {
+    Pose pose;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const int li = static_cast<int>(i);
+        const LayerState& ls = layers[i];
         Pose layerPose = Sample(li, ls.current);
         if (ls.next) {
             const float w = static_cast<float>(ls.fadeElapsed / ls.fadeDuration);
@@ -355,7 +385,10 @@ void Animator::Advance(double seconds) {
         pose = i == 0 ? std::move(layerPose) : BlendPoses(pose, layerPose, ls.weight);
     }
     ApplyPoseToBones(pose);
-    DispatchEvents(events);
+}
+
+void Animator::WritePoseOwed() {
+    WritePose(owed_);
 }
 
 Animator::StateInfo Animator::Info(int layer, const Playing& p) const {

@@ -85,6 +85,9 @@ class Animator : public Animated {
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
+    // Writes the pose, or, when it animates the same bones as the last one written, leaves it owed
+    // until somebody reads or writes one of them (see PoseSource): the bones show the same pose
+    // either way, but nobody pays for the poses of a herd that nobody looks at.
     void Advance(double seconds) override;
 
   private:
@@ -111,6 +114,8 @@ class Animator : public Animated {
     bool Holds(const AnimatorTransition& t, int layer, const Playing& p) const;
     void Take(const AnimatorTransition& t, int layer, LayerState& ls);
     Pose Sample(int layer, const Playing& p) const;
+    void WritePose(const std::vector<LayerState>& layers);
+    void WritePoseOwed() override;
     StateInfo Info(int layer, const Playing& p) const;
 
     ControllerPtr controller_;
@@ -120,6 +125,11 @@ class Animator : public Animated {
     mutable std::vector<std::vector<ClipPtr>> clips_;  // per layer and state, looked up when first played
     mutable std::vector<std::vector<bool>> looked_;
     mutable std::vector<int> reported_;  // unknown parameter ids already reported
+    // The clips (current and faded-in, per layer) of the last pose written, which decide its bones;
+    // the layers as they stood when the pose now owed was due, and scratch for the clips of a frame.
+    std::vector<const AnimationClip*> written_;
+    std::vector<LayerState> owed_;
+    std::vector<const AnimationClip*> clipsNow_;
 };
 
 }  // namespace engine

@@ -110,6 +110,8 @@ struct Crowd {
         return Bucket(x, z);
     }
 
+    static int SlotOf(const NavAgent& a) { return a.crowdSlot_; }
+
     std::vector<int>& List(int bucket) {
         return bucket == kLoose ? loose : buckets[static_cast<size_t>(bucket)];
     }
@@ -249,12 +251,19 @@ void Neighbours::Collect(const NavAgent& agent, Reach reach) {
         kept += (m.bucket == Crowd::kLoose) | !(glm::dot(off, off) > r * r);
     }
     slots_.resize(kept);
+    // A member's agent is alive: an agent leaves the crowd when it is disabled, before it can be
+    // destroyed. So only the loose ones, whose feet are read from the agent, look it up.
     for (int slot : slots_) {
+        if (slot == Crowd::SlotOf(agent)) continue;
         const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
-        const NavAgent* o = m.agent.get();
-        if (!o || o == &agent) continue;
         Other n;
-        n.p = m.bucket == Crowd::kLoose ? Across(o->footPosition()) : m.feet;
+        if (m.bucket == Crowd::kLoose) {
+            const NavAgent* o = m.agent.get();
+            if (!o) continue;
+            n.p = Across(o->footPosition());
+        } else {
+            n.p = m.feet;
+        }
         n.v = m.velocity;
         n.r = m.radius;
         const float r = reach(m);

@@ -156,6 +156,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 GameObject* CloneHierarchy(const GameObject& original, Scene* scene) {
     std::vector<const GameObject*> objects;
     CollectSubtree(original, objects);
+    // Placements still owed by an animator are written now, before any Ref is redirected: the copy
+    // takes the pose the original shows.
+    for (const GameObject* go : objects) go->transform()->Settle();
     ObjectTable::RemapTable remap;
     for (const GameObject* go : objects) {
         remap[go->handle().index] = ObjectTable::Reserve();

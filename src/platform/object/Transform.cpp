@@ -31,8 +31,67 @@ std::vector<Transform*>& MovedList() {
     return moved;
 }
 
+// The live pose sources by the slot in their ticket. A ticket is the slot plus one in the low half
+// and the slot's generation in the high half, so a ticket of a source that is gone matches nothing.
+struct PoseSources {
+    std::vector<PoseSource*> live;
+    std::vector<uint32_t> generation;
+    std::vector<uint32_t> free;
+
+    static PoseSources& Get() {
+        static auto* sources = new PoseSources();  // never freed: sources may outlive statics at exit
+        return *sources;
+    }
+    uint64_t Add(PoseSource* source) {
+        uint32_t slot = 0;
+        if (!free.empty()) {
+            slot = free.back();
+            free.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(live.size());
+            live.push_back(nullptr);
+            generation.push_back(0);
+        }
+        live[slot] = source;
+        return uint64_t{generation[slot]} << 32 | (uint64_t{slot} + 1);
+    }
+    void Remove(uint64_t ticket) {
+        const uint32_t slot = static_cast<uint32_t>(ticket & 0xffffffffu) - 1;
+        live[slot] = nullptr;
+        ++generation[slot];
+        free.push_back(slot);
+    }
+    PoseSource* Find(uint64_t ticket) const {
+        const uint64_t low = ticket & 0xffffffffu;
+        if (low == 0 || low > live.size()) return nullptr;
+        const size_t slot = static_cast<size_t>(low - 1);
+        return generation[slot] == static_cast<uint32_t>(ticket >> 32) ? live[slot] : nullptr;
+    }
+};
+
 }  // namespace
 
+PoseSource::PoseSource() : ticket_(PoseSources::Get().Add(this)) {}
+PoseSource::PoseSource(const PoseSource&) : PoseSource() {}
+PoseSource::~PoseSource() {
+    PoseSources::Get().Remove(ticket_);
+}
+
+void Transform::Collect() const {
+    const uint64_t ticket = owed_;
+    owed_ = 0;
+    if (PoseSource* source = PoseSources::Get().Find(ticket)) source->WriteOwedPose();
+}
+
+void Transform::Owe(uint64_t ticket) {
+    if (owed_ != ticket) {
+        Settle();
+        owed_ = ticket;
+    }
+    Invalidate();
+}
+
+// The clone settles every owed placement before it copies (see CloneHierarchy).
 Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
@@ -55,6 +114,7 @@ void Transform::Invalidate() {
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
+    Settle();  // only a dirty transform can be owed a placement
     // Translation times rotation times scale, written out: the two products only add zeros.
     const Mat3 r = glm::mat3_cast(localRotation_);
     const Mat4 local(Vec4(r[0] * localScale_.x, 0.0f), Vec4(r[1] * localScale_.y, 0.0f),
@@ -92,21 +152,26 @@ void Transform::TakeMoved(std::vector<Transform*>& out) {
 }
 
 Vec3 Transform::localEulerAngles() const {
-    return ToEuler(localRotation_);
+    return ToEuler(localRotation());
 }
+// A write settles first: what the source owes is older, so the write has the last word.
 void Transform::SetLocalPosition(Vec3 p) {
+    Settle();
     localPosition_ = p;
     Invalidate();
 }
 void Transform::SetLocalRotation(Quat q) {
+    Settle();
     localRotation_ = glm::normalize(q);
     Invalidate();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    Settle();
     localScale_ = s;
     Invalidate();
 }
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
+    Settle();
     localRotation_ = FromEuler(degrees);
     Invalidate();
 }
@@ -121,6 +186,7 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::position() const {
+    Settle();
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
@@ -134,15 +200,18 @@ Vec3 Transform::eulerAngles() const {
 }
 
 Vec3 Transform::lossyScale() const {
+    Settle();
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {
+    Settle();
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Invalidate();
 }
 
 void Transform::SetRotation(Quat q) {
+    Settle();
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
     Invalidate();
@@ -193,6 +262,7 @@ void Transform::Translate(Vec3 delta, Space relativeTo) {
 }
 
 void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+    Settle();
     const Quat r = FromEuler(eulerDegrees);
     if (relativeTo == Space::Self)
         SetLocalRotation(localRotation_ * r);
@@ -202,6 +272,7 @@ void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
 
 void Transform::Rotate(Vec3 axis, float degrees, Space relativeTo) {
     if (glm::length(axis) < 1e-6f) return;
+    Settle();
     const Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (relativeTo == Space::Self)
         SetLocalRotation(localRotation_ * r);

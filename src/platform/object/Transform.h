@@ -17,6 +17,28 @@ class Scene;
 
 enum class Space { Self, World };
 
+// Engine-internal: something that owes the transforms below it a placement it has not written yet
+// (an animator samples its clips only once somebody looks at the bones). A transform that is owed
+// a placement is dirty and asks its source to write it before its placement is read or changed,
+// so a reader never sees the difference. Sources are told apart by a ticket that outlives them:
+// a transform still holding the ticket of a source that is gone simply forgets it.
+class PoseSource {
+  public:
+    PoseSource();
+    PoseSource(const PoseSource&);  // a copy owes nothing and takes a ticket of its own
+    PoseSource& operator=(const PoseSource&) = delete;
+    virtual ~PoseSource();
+
+    // Writes what it owes, and owes nothing afterwards.
+    virtual void WriteOwedPose() = 0;
+
+  protected:
+    uint64_t poseTicket() const { return ticket_; }
+
+  private:
+    uint64_t ticket_;
+};
+
 class Transform final : public Component {
   public:
     Transform() = default;
@@ -26,9 +48,18 @@ class Transform final : public Component {
     ~Transform() override;
 
     // Local placement, relative to the parent.
-    Vec3 localPosition() const { return localPosition_; }
-    Quat localRotation() const { return localRotation_; }
-    Vec3 localScale() const { return localScale_; }
+    Vec3 localPosition() const {
+        Settle();
+        return localPosition_;
+    }
+    Quat localRotation() const {
+        Settle();
+        return localRotation_;
+    }
+    Vec3 localScale() const {
+        Settle();
+        return localScale_;
+    }
     Vec3 localEulerAngles() const;
     void SetLocalPosition(Vec3 p);
     void SetLocalRotation(Quat q);
@@ -90,6 +121,15 @@ class Transform final : public Component {
     // Counts re-parentings, so that look-ups up the hierarchy can be cached.
     static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
+    // Engine-internal (see PoseSource): the placement of this transform is owed by the source with
+    // `ticket`; one owed by another source is settled first, so the later source has the last word.
+    void Owe(uint64_t ticket);
+    // Forgets what the source with `ticket` owes it (that source is writing it now).
+    void Forgive(uint64_t ticket) {
+        if (owed_ == ticket) owed_ = 0;
+    }
+    bool owed() const { return owed_ != 0; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -111,6 +151,13 @@ class Transform final : public Component {
     // flags sit beside the child list: marking a subtree reads nothing else of each transform.
     void Invalidate();
     void UpdateWorld() const;
+    // Has the source write what it owes before anything here is read or written.
+    void Settle() const {
+        if (owed_) [[unlikely]]
+            Collect();
+    }
+    void Collect() const;
+    mutable uint64_t owed_ = 0;  // ticket of the source that owes the placement, 0 for none
     mutable bool dirty_ = true;
     bool listed_ = false;  // in the moved list
     uint16_t watchers_ = 0;

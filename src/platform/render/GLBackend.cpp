@@ -1050,8 +1050,15 @@ class GLBackend final : public Backend {
         UseProgram(p);
         SetPassUniforms(*p, pass);
         SetMaterialUniforms(*p, m);
+        // What the ground hides is clipped off the dome before it is rasterised; the clipped
+        // triangles keep their colours, so the picture is the same. GLSL ES 3.00 has no clip
+        // distances: there the whole dome is drawn.
+        const bool clip = dialect_ == ShaderDialect::Desktop330 && pass.skyHiddenBelow > -1.0f;
+        if (GLint l = p->Loc("u_SkyHiddenBelow"); l >= 0) glUniform1f(l, pass.skyHiddenBelow);
+        if (clip) glEnable(GL_CLIP_DISTANCE0);
         glBindVertexArray(skyVao_);
         glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_INT, nullptr);
+        if (clip) glDisable(GL_CLIP_DISTANCE0);
         ++stats_->drawCalls;
         stats_->triangles += skyIndexCount_ / 3;
         // The sun's disc over the dome, where there is a sun to see.

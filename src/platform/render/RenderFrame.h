@@ -42,7 +42,10 @@ struct CameraPass {
     RectI viewport;  // screen pixels, bottom-left origin
     Camera::ClearFlags clear = Camera::ClearFlags::Skybox;
     Color background;
-    Material* sky = nullptr;    // drawn after opaque geometry when the camera clears to the skybox
+    Material* sky = nullptr;  // drawn after opaque geometry when the camera clears to the skybox
+    // The sky's directions with a height (y) below this are behind the ground (see SkyHorizon) and
+    // are left out; -2: none are.
+    float skyHiddenBelow = -2.0f;
     std::vector<DrawCmd> cmds;  // sorted for drawing
     // The numbers of the instances each instanced command draws (those in view).
     std::vector<uint32_t> instances;

@@ -21,6 +21,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SkyHorizon.h"
 #include "platform/text/Log.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/time/Time.h"
@@ -191,6 +192,42 @@ float LodMagnification(const Camera& cam) {
                     std::tan(glm::radians(kOrdinaryFieldOfView) * 0.5f) / std::tan(glm::radians(fov) * 0.5f));
 }
 
+// How far down the sky is hidden by the ground in this pass's view (see SkyHorizon), as the height
+// of a unit direction; -2 when nothing is. The view's directions span the horizontal directions
+// between those of its four corners, or every direction when it takes in straight up or down.
+float SkyHiddenBelow(const CameraPass& pass, const Camera& cam, float far) {
+    constexpr float kNothing = -2.0f;
+    if (!pass.sky || cam.orthographic) return kNothing;
+    const Mat4 inverse = glm::inverse(pass.viewProj);
+    const auto seen = [&](const Vec3& dir) {
+        const Vec4 c = pass.viewProj * Vec4(pass.position + dir, 1.0f);
+        return c.w > 0.0f && std::fabs(c.x) <= c.w && std::fabs(c.y) <= c.w;
+    };
+    const Vec3 forward = cam.transform()->forward();
+    const float centre = std::atan2(forward.z, forward.x);
+    float from = centre - 3.1415927f, to = centre + 3.1415927f;
+    if (!seen(Vec3(0, 1, 0)) && !seen(Vec3(0, -1, 0))) {
+        float lo = 0.0f, hi = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            const Vec4 p = inverse * Vec4(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, 1.0f, 1.0f);
+            const Vec3 d = Vec3(p) / p.w - pass.position;
+            float a = std::atan2(d.z, d.x) - centre;
+            a = std::remainder(a, 6.2831853f);
+            lo = std::min(lo, a);
+            hi = std::max(hi, a);
+        }
+        from = centre + lo - 0.02f;
+        to = centre + hi + 0.02f;
+    }
+    float hidden = kNothing;
+    for (const SkyHorizon* h : SkyHorizon::allEnabled()) {
+        const GameObject* go = h->gameObject();
+        if (!go->activeInHierarchy() || !(cam.cullingMask & Layers::Bit(go->layer))) continue;
+        hidden = std::max(hidden, h->HiddenBelow(pass.position, from, to, far));
+    }
+    return hidden;
+}
+
 void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrameRecord* record,
                RenderStats& stats, uint64_t frameNumber) {
     pass.camera = &cam;
@@ -222,6 +259,7 @@ void BuildPass(CameraPass& pass, Camera& cam, const QualityLevel& q, CameraFrame
     pass.sky = (cam.clearFlags == Camera::ClearFlags::Skybox && RenderSettings::skybox)
                    ? RenderSettings::skybox.get()
                    : nullptr;
+    pass.skyHiddenBelow = SkyHiddenBelow(pass, cam, far);
     pass.motionBlur = -1.0f;
     if (q.motionBlur)
         if (auto* mb = cam.gameObject()->GetComponent<MotionBlur>(); mb && mb->enabled())
@@ -306,6 +344,8 @@ bool Renderer::InitNull(int width, int height) {
     State& s = St();
     s.backend = std::make_unique<NullBackend>();
     s.kind = RenderBackend::Null;
+    // Lists submitted while no renderer drew (nothing ended their frame) are not this one's.
+    RenderQueue2D::Reset();
     Resize(width, height);
     EnsureRenderHook();
     return true;
@@ -317,6 +357,7 @@ bool Renderer::InitGL(int width, int height, std::string& error) {
     State& s = St();
     s.backend = std::move(gl);
     s.kind = RenderBackend::OpenGL;
+    RenderQueue2D::Reset();  // as InitNull
     Resize(width, height);
     EnsureRenderHook();
     return true;

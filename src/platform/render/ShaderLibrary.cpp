@@ -305,6 +305,7 @@ uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
 uniform float _SunSize;
 uniform float _HazeAmount;
+uniform float u_SkyHiddenBelow;  // directions lower than this are behind the ground
 out vec3 v_Sky;
 void main() {
     vec3 dir = a_Position;
@@ -319,6 +320,9 @@ void main() {
     v_Sky = c;
     vec4 clip = u_ViewProj * vec4(u_CameraPos + dir * 5.0, 1.0);
     gl_Position = clip.xyww;
+#ifndef GL_ES
+    gl_ClipDistance[0] = y - u_SkyHiddenBelow;
+#endif
 }
 )";
 

@@ -329,7 +329,11 @@ void SdkOverlay::Install() {
     // Submitted before the renderer draws (order 0).
     o.renderHook = FrameLoop::AddHook(
         FramePhase::Render, [](double) { RenderHook(); }, -50, true);
+    // A fresh overlay shows no toast of an earlier installation, whose end time was on a clock
+    // that may have been reset since.
     o.toastsSeen = Application::Instance().ToastCount();
+    o.toast.clear();
+    o.toastUntil = 0;
     ui::EventSystem::overlayTakes = [](Vec2 p) { return SdkOverlay::TakesPoint(p); };
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkyHorizon.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/models/SceneryModels.h"
 
@@ -170,6 +171,9 @@ void AddTerrain(const MapData& m, const std::shared_ptr<const MapData>& shared, 
     // After the scenery and the animals: what stands on the ground hides ground pixels early.
     material->renderQueue = engine::render_queue::kGeometry + 10;
     engine::GameObject* terrain = engine::GameObject::Create("Terrain", root.transform());
+    // The sky is not drawn where the ground is sure to cover it. The coarsest level's cells are
+    // the blocks: every level's triangles have their corners inside them.
+    terrain->AddComponent<engine::SkyHorizon>()->SetGround(hf, kLodSteps[std::size(kLodSteps) - 1]);
     const int cellsX = hf.width - 1, cellsZ = hf.depth - 1;
     for (int j0 = 0; j0 < cellsZ; j0 += kChunkCells)
         for (int i0 = 0; i0 < cellsX; i0 += kChunkCells) {

@@ -668,12 +668,14 @@ engine::MeshPtr MakeAnimalMesh(HX::CardType kind, int lod) {
     const QuadSpec& q = Spec(kind);
     const RigLayout L = LayoutFor(q);
     MeshBuilder b;
-    b.detail = lod == 0 ? 1.0f : 0.5f;
+    constexpr float kDetail[kAnimalLods] = {1.0f, 0.7f, 0.5f};
+    constexpr const char* kSuffix[kAnimalLods] = {"", "-mid", "-far"};
+    b.detail = kDetail[lod];
     if (q.biped)
         BuildBiped(q, L, b);
     else
         BuildQuadruped(q, L, b);
-    engine::MeshPtr m = b.Build(AnimalKindName(kind) + (lod == 0 ? "" : "-far"));
+    engine::MeshPtr m = b.Build(AnimalKindName(kind) + kSuffix[lod]);
     // The extra per-vertex channel the outline reads starts at zero (full outline everywhere).
     m->SetUVs(3, std::vector<engine::Vec2>(static_cast<size_t>(m->vertexCount()), engine::Vec2(0.0f)));
     return m;
@@ -724,8 +726,13 @@ AnimalModel BuildAnimalModel(HX::CardType kind, engine::Transform* parent,
 
     auto* smr = root->AddComponent<engine::SkinnedMeshRenderer>();
     smr->sharedMesh = AnimalMesh(kind, 0);
-    // The coarse mesh from a distance that grows with the animal's size.
-    smr->lods = {{AnimalMesh(kind, 0), 10.0f * q.shoulderH * out.scale + 6.0f}, {AnimalMesh(kind, 1), 1e9f}};
+    // Coarser meshes from distances that grow with the animal's size (so with its size on the
+    // screen; the renderer magnifies them for a zoomed view): the full mesh only close up, where its
+    // finer curves show.
+    const float size = q.shoulderH * out.scale;
+    smr->lods = {{AnimalMesh(kind, 0), 5.0f * size + 3.0f},
+                 {AnimalMesh(kind, 1), 10.0f * size + 6.0f},
+                 {AnimalMesh(kind, 2), 1e9f}};
     for (int i = 0; i < kBoneCount; ++i) {
         smr->bones.emplace_back(bones[static_cast<size_t>(i)]);
         smr->bindposes.push_back(glm::translate(engine::Mat4(1.0f), -L.pivot[i]));

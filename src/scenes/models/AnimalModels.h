@@ -53,8 +53,8 @@ std::string AnimalKindName(HX::CardType kind);
 AnimalModel BuildAnimalModel(HX::CardType kind, engine::Transform* parent = nullptr,
                              const AnimalModelOptions& options = {});
 
-// The shared skinned mesh of a kind at a level of detail (0 full, 1 coarse), built once.
-inline constexpr int kAnimalLods = 2;
+// The shared skinned mesh of a kind at a level of detail (0 full, 1 middle, 2 coarse), built once.
+inline constexpr int kAnimalLods = 3;
 engine::MeshPtr AnimalMesh(HX::CardType kind, int lod = 0);
 
 // The kind's natural shoulder height (the biped: hip height), metres.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "../object/ObjectTestSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/text/Log.h"
 #include "platform/time/Time.h"
 
@@ -254,6 +257,131 @@ TEST_F(AnimatorTest, StatesShareAControllerThroughAClipPrefix) {
     Frames(1);
     EXPECT_FLOAT_EQ(bearBody->localPosition().y, 7.0f);
     EXPECT_FLOAT_EQ(Height(), 1.0f);  // the deer keeps the unprefixed clip
+}
+
+// An animator that places the same bones frame after frame leaves the pose owed until somebody
+// reads or writes one of them: whatever looks, and whenever, sees the pose that writing it every
+// frame would have left. "ramp" lifts the body one metre a second and the head (10 m above it)
+// with it; "still" places only the body.
+class OwedPoseTest : public EngineTest {
+  public:
+    GameObject* deer = nullptr;
+    Transform* body = nullptr;
+    Transform* head = nullptr;
+    Transform* tip = nullptr;  // below the head, not animated
+    Animator* anim = nullptr;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto ramp = std::make_shared<AnimationClip>("OwedRamp");
+        ramp->wrapMode = WrapMode::Loop;
+        ramp->PositionKey("Body", 0.0f, {0, 0, 0});
+        ramp->PositionKey("Body", 4.0f, {0, 4, 0});
+        ramp->PositionKey("Body/Head", 0.0f, {0, 10, 0});
+        ramp->PositionKey("Body/Head", 4.0f, {0, 14, 0});
+        AnimationClips::Register(ramp);
+        AnimationClips::Register(Hold("OwedStill", -1.0f, 1.0f, WrapMode::Loop));
+        std::string error;
+        auto controller = AnimatorController::Parse(R"(
+<animator name="Owed">
+  <parameters><trigger name="Stop"/></parameters>
+  <layer default="ramp">
+    <state name="ramp" clip="OwedRamp"/> <state name="still" clip="OwedStill"/>
+    <transition from="ramp" to="still"><when param="Stop"/></transition>
+  </layer>
+</animator>)",
+                                                    "Owed.xml", &error);
+        ASSERT_TRUE(controller) << error;
+        deer = GameObject::Create("deer");
+        body = GameObject::Create("Body", deer->transform())->transform();
+        head = GameObject::Create("Head", body)->transform();
+        tip = GameObject::Create("Tip", head)->transform();
+        anim = deer->AddComponent<Animator>();
+        anim->SetController(controller);
+    }
+    static void Frames(int n) { FrameLoop::Run(n, kDt); }
+};
+
+TEST_F(OwedPoseTest, EveryReaderSeesTheCurrentPose) {
+    struct Case {
+        const char* reader;
+        std::function<float(OwedPoseTest&)> read;
+        float offset;  // metres above the ramp's height t, read where the body is at t
+        float times;   // how many times t
+    };
+    const Case cases[] = {
+        {"local position of a bone", [](OwedPoseTest& f) { return f.body->localPosition().y; }, 0.0f, 1.0f},
+        {"world position of a bone below a bone", [](OwedPoseTest& f) { return f.head->position().y; }, 10.0f,
+         2.0f},
+        {"world position below the bones", [](OwedPoseTest& f) { return f.tip->position().y; }, 10.0f, 2.0f},
+        {"world matrix of a bone", [](OwedPoseTest& f) { return f.body->localToWorldMatrix()[3].y; }, 0.0f,
+         1.0f},
+    };
+    Frames(1);  // the first pose is written: nothing was placed before it
+    int frames = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        Frames(3);
+        frames += 3;
+        EXPECT_TRUE(body->owed() && head->owed());
+        const float t = static_cast<float>(frames * kDt);
+        EXPECT_NEAR(c.read(*this), c.offset + c.times * t, 1e-4f);
+        EXPECT_FALSE(body->owed() || head->owed());
+    }
+}
+
+TEST_F(OwedPoseTest, AWriteAfterTheAnimationHasTheLastWord) {
+    Frames(3);
+    body->SetLocalPosition({0, -7, 0});
+    EXPECT_FLOAT_EQ(body->localPosition().y, -7.0f);
+    EXPECT_NEAR(head->localPosition().y, 10.375f, 1e-4f);  // the rest of the pose came first
+    Frames(1);
+    EXPECT_NEAR(body->localPosition().y, 0.5f, 1e-4f);
+}
+
+// The bones that the next pose leaves alone keep the owed one, as they would have kept a written
+// one: the pose of the last frame before the change, not an earlier or a later one.
+TEST_F(OwedPoseTest, ABoneTheNextStateLeavesAloneKeepsTheLastPose) {
+    Frames(3);
+    anim->SetTrigger("Stop");
+    Frames(2);
+    EXPECT_TRUE(anim->GetCurrentStateInfo().IsName("still"));
+    EXPECT_FLOAT_EQ(body->localPosition().y, -1.0f);
+    EXPECT_NEAR(head->localPosition().y, 10.375f, 1e-4f);
+}
+
+TEST_F(OwedPoseTest, DisablingCopyingOrDestroyingTheAnimatorLeavesTheLastPose) {
+    Frames(3);
+    anim->SetEnabled(false);
+    EXPECT_FALSE(body->owed());
+    Frames(2);
+    EXPECT_NEAR(body->localPosition().y, 0.375f, 1e-4f);
+
+    anim->SetEnabled(true);
+    Frames(3);  // 0.75 s
+    GameObject* copy = Instantiate(*deer);
+    EXPECT_NEAR(copy->transform()->Find("Body/Head")->localPosition().y, 10.75f, 1e-4f);
+
+    Destroy(anim);
+    Frames(1);  // it still plays this frame (0.875 s) and goes at its end, owing that pose
+    EXPECT_FALSE(deer->GetComponent<Animator>());
+    EXPECT_NEAR(tip->position().y, 10.0f + 2.0f * 0.875f, 1e-4f);
+}
+
+// A hit zone on a bone is where the pose puts it when a ray looks for it, though nothing read the
+// bone before: the query places the zone, and placing it has the pose written.
+TEST_F(OwedPoseTest, ARayFindsAZoneOnABoneWhereTheCurrentPosePutsIt) {
+    auto* zone = head->gameObject()->AddComponent<BoxCollider>();
+    zone->size = Vec3(0.2f);
+    zone->isStatic = false;
+    Frames(4);  // 0.5 s: the head 11 m up, a quarter metre above where it stood a frame ago
+    ASSERT_TRUE(head->owed());
+    const auto hits = [](float y) {
+        RaycastHit hit;
+        return Physics::Raycast({-5, y, 0}, {1, 0, 0}, hit, 10.0f) ? hit.collider.get() : nullptr;
+    };
+    EXPECT_EQ(hits(11.0f), zone);
+    EXPECT_EQ(hits(10.75f), nullptr);
 }
 
 TEST(AnimatorControllerTest, BadFilesAreRejectedWithAMessageNamingTheProblem) {

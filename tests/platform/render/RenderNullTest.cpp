@@ -154,6 +154,14 @@ TEST_F(RenderNull, DrawListsAreRecordedInOrderForOneFrame) {
     Renderer::RenderFrame();
     EXPECT_TRUE(LastFrameDrawLists2D().empty());
 
+    // Lists submitted while no renderer ran (nothing ended their frames) are not drawn by the
+    // next renderer: a window opened after menus ran without one starts with a clean screen.
+    Renderer::Shutdown();
+    for (int frame = 0; frame < 3; ++frame) a.Submit();
+    Renderer::InitNull(640, 360);
+    Renderer::RenderFrame();
+    EXPECT_TRUE(LastFrameDrawLists2D().empty());
+
     // Out-of-range indices never reach the GPU.
     DrawList2D bad;
     const Vertex2D v[3] = {};

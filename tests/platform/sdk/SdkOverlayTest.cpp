@@ -152,6 +152,15 @@ TEST_F(SdkOverlayTest, ToastStaysForTwoSeconds) {
     EXPECT_FALSE(SdkOverlay::ToastOnScreen().empty());
     Frame(2);
     EXPECT_EQ(SdkOverlay::ToastOnScreen(), "");
+
+    // A toast still up when the clock restarts (a new run of the overlay) does not stay on for
+    // the old clock's two seconds.
+    Application::Instance().ShowToast("Video ad not available at this time");
+    Frame(1);
+    SdkClock::Reset();
+    SdkClock::SetStepped(true);
+    SdkOverlay::Install();
+    EXPECT_EQ(SdkOverlay::ToastOnScreen(), "");
 }
 
 TEST_F(SdkOverlayTest, ConsentByGeographyAndAnswer) {

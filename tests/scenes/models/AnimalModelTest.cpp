@@ -47,6 +47,18 @@ TEST_P(AnimalModelTest, SkinnedModelWithZonesOnTheBonesAndHiddenOrgans) {
     ASSERT_EQ(made.boneWeights().size(), static_cast<size_t>(made.vertexCount()));
     for (const BoneWeights& w : made.boneWeights())
         ASSERT_TRUE(m.renderer->bones[w.index[0]].get()) << int(w.index[0]);
+    // Each level of detail is coarser than the one before and is chosen by distance in proportion
+    // to the animal's size (so by its size on the screen); the coarsest stays however far.
+    const auto& lods = m.renderer->lods;
+    ASSERT_EQ(lods.size(), static_cast<size_t>(kAnimalLods));
+    EXPECT_EQ(lods[0].mesh, m.renderer->sharedMesh);
+    for (size_t l = 1; l < lods.size(); ++l)
+        EXPECT_LT(lods[l].mesh->triangleCount(), lods[l - 1].mesh->triangleCount()) << l;
+    const float h = m.shoulderHeight;
+    const Vec3 centre = m.renderer->worldBounds().center();
+    EXPECT_EQ(m.renderer->MeshFor(centre + Vec3(2.0f * h + 1.0f, 0, 0), 1.0f), lods[0].mesh);
+    EXPECT_EQ(m.renderer->MeshFor(centre + Vec3(7.0f * h + 4.0f, 0, 0), 1.0f), lods[1].mesh);
+    EXPECT_EQ(m.renderer->MeshFor(centre + Vec3(0, 0, 400.0f * h), 1.0f), lods[2].mesh);
     // The outline's channel starts at zero.
     ASSERT_TRUE(m.renderer->sharedMesh->HasUVs(3));
     ASSERT_EQ(made.uv(3), std::vector<Vec2>(static_cast<size_t>(made.vertexCount()), Vec2(0.0f)));
