@@ -64,6 +64,24 @@ Vec3 GroundColor(const MapData& m, Vec3 p, Vec3 n, float minH, float maxH) {
     return c * (0.86f + 0.18f * grain + 0.1f * fine);
 }
 
+// How far a chunk's skirt along one edge must hang to close the crack to a neighbour drawn at any
+// other level: the most that this level's edge line stands above another level's along the edge
+// (both lines run through samples of the edge, every `step` or `t` samples from its start), and a
+// little more so that no pixel slips between them. `height(k)` is the sample k along the edge.
+template <class Height>
+float SkirtDrop(Height height, int first, int last, int step, float cellSize) {
+    auto line = [&](int every, int k) {
+        const int a = first + (k - first) / every * every;
+        if (a == k) return height(k);
+        const int b = std::min(a + every, last);
+        return height(a) + (height(b) - height(a)) * static_cast<float>(k - a) / static_cast<float>(b - a);
+    };
+    float drop = 0.0f;
+    for (const int t : kLodSteps)
+        for (int k = first; k <= last; ++k) drop = std::max(drop, line(step, k) - line(t, k));
+    return drop + 0.1f * cellSize * static_cast<float>(step);
+}
+
 // One chunk's mesh at one level of detail, with skirts that hide cracks between levels.
 engine::MeshPtr ChunkMesh(const MapData& m, int i0, int j0, int i1, int j1, int step, float minH,
                           float maxH) {
@@ -97,8 +115,7 @@ engine::MeshPtr ChunkMesh(const MapData& m, int i0, int j0, int i1, int j1, int 
             idx.insert(idx.end(), {at(a, b), at(a, b + 1), at(a + 1, b)});
             idx.insert(idx.end(), {at(a + 1, b), at(a, b + 1), at(a + 1, b + 1)});
         }
-    const float drop = hf.cellSize * step * 1.5f;
-    auto skirt = [&](const std::vector<std::pair<int, int>>& edge, bool flip) {
+    auto skirt = [&](const std::vector<std::pair<int, int>>& edge, bool flip, float drop) {
         for (size_t k = 0; k + 1 < edge.size(); ++k) {
             const uint32_t a = at(edge[k].first, edge[k].second),
                            b = at(edge[k + 1].first, edge[k + 1].second);
@@ -111,18 +128,24 @@ engine::MeshPtr ChunkMesh(const MapData& m, int i0, int j0, int i1, int j1, int 
             }
         }
     };
+    auto alongX = [&](int j) {
+        return SkirtDrop([&](int k) { return hf.At(k, j); }, i0, i1, step, hf.cellSize);
+    };
+    auto alongZ = [&](int i) {
+        return SkirtDrop([&](int k) { return hf.At(i, k); }, j0, j1, step, hf.cellSize);
+    };
     std::vector<std::pair<int, int>> e;
     for (int a = 0; a < nx; ++a) e.emplace_back(a, 0);
-    skirt(e, false);
+    skirt(e, false, alongX(j0));
     e.clear();
     for (int a = 0; a < nx; ++a) e.emplace_back(a, nz - 1);
-    skirt(e, true);
+    skirt(e, true, alongX(j1));
     e.clear();
     for (int b = 0; b < nz; ++b) e.emplace_back(0, b);
-    skirt(e, true);
+    skirt(e, true, alongZ(i0));
     e.clear();
     for (int b = 0; b < nz; ++b) e.emplace_back(nx - 1, b);
-    skirt(e, false);
+    skirt(e, false, alongZ(i1));
 
     auto mesh = std::make_shared<engine::Mesh>("terrain");
     mesh->SetPositions(std::move(pos));
