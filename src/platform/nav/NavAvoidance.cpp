@@ -253,10 +253,13 @@ void Neighbours::Collect(const NavAgent& agent, Reach reach) {
     slots_.resize(kept);
     // A member's agent is alive: an agent leaves the crowd when it is disabled, before it can be
     // destroyed. So only the loose ones, whose feet are read from the agent, look it up.
+    // Room for all of them is made at once and what is left over cut off after.
+    size_t count = near_.size();
+    near_.resize(count + kept);
     for (int slot : slots_) {
         if (slot == Crowd::SlotOf(agent)) continue;
         const Crowd::Member& m = crowd.members[static_cast<size_t>(slot)];
-        Other n;
+        Other& n = near_[count];
         if (m.bucket == Crowd::kLoose) {
             const NavAgent* o = m.agent.get();
             if (!o) continue;
@@ -272,9 +275,10 @@ void Neighbours::Collect(const NavAgent& agent, Reach reach) {
         if (d2 > r * r) continue;
         n.d = std::sqrt(d2);
         n.need = std::min(n.r + agent.radius, n.d);
-        n.order = static_cast<int>(near_.size());
-        near_.push_back(n);
+        n.order = static_cast<int>(count);
+        ++count;
     }
+    near_.resize(count);
 }
 
 void Neighbours::Gather(const NavAgent& agent, Vec3 pos, float speed) {
