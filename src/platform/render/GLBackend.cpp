@@ -89,6 +89,7 @@ struct Program {
     GLuint id = 0;
     bool failed = false;
     ShaderPtr shader;  // keeps the address of the key alive
+    uint32_t variant = 0;
     std::unordered_map<std::string, GLint> locations;
     std::vector<std::pair<const ShaderProperty*, int>> textureUnits;
     uint64_t passStamp = 0;
@@ -176,6 +177,20 @@ class GLBackend final : public Backend {
         const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255},
                       bump[4] = {128, 128, 255, 255};
         white_ = MakeTexture(white);
+        // Untextured 2-D shapes sample a white texel too: one of one channel, sampled like the glyph
+        // pages, so that the driver builds one pixel program for text and shapes.
+        glGenTextures(1, &uiWhite_);
+        glBindTexture(GL_TEXTURE_2D, uiWhite_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         black_ = MakeTexture(black);
         bump_ = MakeTexture(bump);
         glGenVertexArrays(1, &emptyVao_);
@@ -209,15 +224,19 @@ class GLBackend final : public Backend {
     }
 
     ~GLBackend() override {
+        std::vector<GLuint> ids;  // programs shared by shaders are deleted once
         for (auto& [k, p] : programs_)
-            if (p.id) glDeleteProgram(p.id);
+            if (p.id) ids.push_back(p.id);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (GLuint id : ids) glDeleteProgram(id);
         for (auto& [k, m] : meshes_) FreeMesh(m);
         for (auto& [k, t] : textures_) glDeleteTextures(1, &t.tex);
         for (auto& [k, i] : instances_) FreeInstances(i);
         FreeTarget(scene_);
         FreeTarget(history_);
-        GLuint tex[3] = {white_, black_, bump_};
-        glDeleteTextures(3, tex);
+        GLuint tex[4] = {white_, black_, bump_, uiWhite_};
+        glDeleteTextures(4, tex);
         GLuint vaos[4] = {emptyVao_, streamVao_, uiVao_, skyVao_};
         glDeleteVertexArrays(4, vaos);
         GLuint bufs[6] = {streamVbo_, streamEbo_, uiVbo_, uiEbo_, skyVbo_, skyEbo_};
@@ -502,6 +521,21 @@ class GLBackend final : public Backend {
         if (it != programs_.end()) return it->second.failed ? nullptr : &it->second;
         Program& p = programs_[key];
         p.shader = Shader::Find(s.name);
+        p.variant = variant;
+        // A shader with the same sources and properties as one built already (the same code drawn
+        // with other states) shares its program: the driver keeps compiled code and state for
+        // every program, and each material sets the same uniforms there.
+        for (const auto& entry : programs_) {
+            const Program& other = entry.second;
+            if (&other != &p && other.id && other.shader && other.variant == variant &&
+                SameProgram(*other.shader, s, variant)) {
+                p.id = other.id;
+                p.textureUnits.clear();
+                for (const auto& [prop, unit] : other.textureUnits)
+                    p.textureUnits.emplace_back(s.FindProperty(prop->name), unit);
+                return &p;
+            }
+        }
         std::string log;
         auto stage = [&](GLenum type, ShaderStage st) -> GLuint {
             const std::string src = ComposeShaderSource(s, st, dialect_, variant);
@@ -553,6 +587,20 @@ class GLBackend final : public Backend {
             ++unit;
         }
         return &p;
+    }
+
+    bool SameProgram(const Shader& a, const Shader& b, uint32_t variant) const {
+        if (a.vertexSource != b.vertexSource || a.fragmentSource != b.fragmentSource ||
+            a.properties.size() != b.properties.size())
+            return false;
+        for (size_t i = 0; i < a.properties.size(); ++i)
+            if (a.properties[i].name != b.properties[i].name || a.properties[i].type != b.properties[i].type)
+                return false;
+        for (ShaderStage st : {ShaderStage::Vertex, ShaderStage::Fragment})
+            if (ComposeShaderSource(a, st, dialect_, variant) !=
+                ComposeShaderSource(b, st, dialect_, variant))
+                return false;
+        return true;
     }
 
     void SetPassUniforms(Program& p, const CameraPass& pass) {
@@ -623,18 +671,30 @@ class GLBackend final : public Backend {
     // Level 0 and (unless the picture is only drawn at its own size) a chain of 2x2 box-filtered
     // levels made here: glGenerateMipmap makes a software rasterizer build blit shaders, which
     // costs more than the filtering itself. A coverage picture goes up as one red channel that
-    // samples as white with that alpha.
+    // samples as white with that alpha; so does a colour picture that is white throughout (painted
+    // shapes that the interface tints): it samples the same at a quarter of the memory.
     static void UploadWithMips(const Image& img) {
-        const int comps = img.coverage() ? 1 : 4;
+        std::vector<uint8_t> alpha;
+        if (!img.coverage()) {
+            bool white = true;
+            for (size_t i = 0; white && i < img.rgba.size(); i += 4)
+                white = (img.rgba[i] & img.rgba[i + 1] & img.rgba[i + 2]) == 255;
+            if (white) {
+                alpha.resize(img.rgba.size() / 4);
+                for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = img.rgba[i * 4 + 3];
+            }
+        }
+        const int comps = img.coverage() || !alpha.empty() ? 1 : 4;
         const GLint internal = comps == 1 ? GL_R8 : GL_RGBA8;
         const GLenum format = comps == 1 ? GL_RED : GL_RGBA;
-        if (comps == 1) {
-            const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            for (int i = 0; i < 4; ++i)
-                glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
-        }
+        // Set either way: a picture may change between the two.
+        const GLint alphaOnly[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED},
+                    rgba[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+        for (int i = 0; i < 4; ++i)
+            glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i),
+                            comps == 1 ? alphaOnly[i] : rgba[i]);
         int w = img.width, h = img.height;
-        const uint8_t* src = comps == 1 ? img.alpha.data() : img.rgba.data();
+        const uint8_t* src = comps == 4 ? img.rgba.data() : alpha.empty() ? img.alpha.data() : alpha.data();
         glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, src);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, img.mipmaps ? 1000 : 0);
         if (!img.mipmaps) return;
@@ -1201,7 +1261,7 @@ class GLBackend final : public Backend {
                 if (b.texture)
                     BindImage(b.texture, b.linearFilter, false);
                 else
-                    glBindTexture(GL_TEXTURE_2D, white_);
+                    glBindTexture(GL_TEXTURE_2D, uiWhite_);
                 glDrawElements(
                     GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                     reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
@@ -1228,7 +1288,7 @@ class GLBackend final : public Backend {
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Image*, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuInstances> instances_;
-    GLuint white_ = 0, black_ = 0, bump_ = 0;
+    GLuint white_ = 0, black_ = 0, bump_ = 0, uiWhite_ = 0;
     GLuint emptyVao_ = 0, streamVao_ = 0, streamVbo_ = 0, streamEbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
     GLuint skyVao_ = 0, skyVbo_ = 0, skyEbo_ = 0;

@@ -61,6 +61,9 @@ void Image::Blend(int x, int y, Color32 c, float amount) {
     const float outA = a + da * (1.0f - a);
     auto mix = [&](uint8_t src, uint8_t dst) {
         if (outA <= 0.0f) return uint8_t{0};
+        // The same colour over itself stays exactly that colour (the float sum can land a hair
+        // under it and would be cut to the step below).
+        if (src == dst) return src;
         return static_cast<uint8_t>(std::clamp((src * a + dst * da * (1.0f - a)) / outA, 0.0f, 255.0f));
     };
     rgba[i] = mix(c.r, rgba[i]);

@@ -266,8 +266,9 @@ void main() {
     float len = length(dir);
     dir = len > 1e-6 ? dir / len : vec2(0.0);
     // Channel 3 x damps the band per vertex (1 = none); zeros give the full width everywhere.
+    // Width 0 (the stencil mask) leaves the silhouette exactly where it is.
     float width = _OutlineWidth * 2.0 * (1.0 - clamp(a_UV3.x, 0.0, 1.0));
-    clip.xy += dir * width * 2.0 / max(u_ScreenSize, vec2(1.0)) * clip.w;
+    if (width > 0.0) clip.xy += dir * width * 2.0 / max(u_ScreenSize, vec2(1.0)) * clip.w;
     gl_Position = clip;
 }
 )";
@@ -276,21 +277,6 @@ const char* kOutlineFragment = R"(
 uniform vec4 _OutlineColor;
 void main() {
     o_Color = _OutlineColor;
-}
-)";
-
-const char* kMaskVertex = R"(
-void main() {
-    vec3 wp;
-    vec3 wn;
-    Place(wp, wn);
-    gl_Position = u_ViewProj * vec4(wp, 1.0);
-}
-)";
-
-const char* kMaskFragment = R"(
-void main() {
-    o_Color = vec4(0.0);
 }
 )";
 
@@ -594,7 +580,11 @@ void AddBuiltIns(Registry& r) {
     thermal->properties = {F("_Heat", 1.0f), C("_Color", white), F("_Wind", 0.0f)};
     add(thermal, Prelude::Mesh, false);
 
-    auto mask = make("OutlineMask", kMaskVertex, kMaskFragment);
+    // The mask is the outline's band at width 0 with colour writes off: the same program draws
+    // both, so a hunt builds one of them instead of two.
+    auto mask = make("OutlineMask", kOutlineVertex, kOutlineFragment);
+    mask->properties = {F("_OutlineWidth", 0.0f), C("_OutlineColor", Color(1.0f, 0.15f, 0.1f, 1.0f)),
+                        C("_Color", white)};
     mask->colorWrite = false;
     mask->depthWrite = false;
     mask->depthTest = DepthTest::Always;

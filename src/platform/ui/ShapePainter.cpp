@@ -83,7 +83,10 @@ SpritePtr PaintedSprite(const std::string& key, const std::string& name, int w, 
             out.height = h;
             out.rgba = std::move(fresh.rgba);
         };
-        img->remake(*img);
+        // Painted when a renderer first draws it (many sprites belong to screens a run never
+        // shows), and its pixels go once the GPU has them.
+        img->width = w;
+        img->height = h;
         ++img->revision;
         return Sprite::Create(img, name, border, pixelsPerUnit);
     });

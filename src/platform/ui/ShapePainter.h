@@ -29,9 +29,9 @@ void Paint(Image& img, const std::function<float(Vec2)>& sd, const std::function
 void Paint(Image& img, const std::function<float(Vec2)>& sd, Color32 color);
 void Paint(Image& img, Vec2 lo, Vec2 hi, const std::function<float(Vec2)>& sd, Color32 color);
 
-// The sprite kept under `key`; made on first use by `draw` on a clear white w x h image. Its
-// pixels live on the GPU once drawn: `draw` is kept to make them again if they are needed (so it
-// must not hold references to locals of the caller).
+// The sprite kept under `key`, w x h; `draw` paints it on a clear white image when a renderer
+// first draws it. Its pixels live on the GPU once drawn: `draw` is kept to make them again if they
+// are needed (so it must not hold references to locals of the caller).
 SpritePtr PaintedSprite(const std::string& key, const std::string& name, int w, int h,
                         const std::function<void(Image&)>& draw, Vec4 border = Vec4(0.0f),
                         float pixelsPerUnit = 1.0f);

@@ -514,6 +514,8 @@ bool ParseMapData(const std::string& xmlText, const std::string& file, MapData& 
         out.contentHash = Fnv1a(xmlText);
         GenerateTerrain(out);
         Scatter(out);
+        // Every map stays loaded for the run: keep no spare room from growing the list.
+        out.scenery.shrink_to_fit();
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
         return false;

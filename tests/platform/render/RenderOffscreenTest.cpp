@@ -183,6 +183,37 @@ TEST_F(RenderOffscreen, CoveragePictureDrawsAsTintedAlpha) {
     EXPECT_TRUE(PixelNear(img, 80, 30, kBlue));                    // uncovered: the scene behind
 }
 
+// A colour picture that is white throughout goes to the GPU as its alpha alone (as a coverage
+// picture does): drawn, it is the tint where opaque and the scene where clear; a change that gives
+// it colour is drawn in colour, and one back to white as alpha again.
+TEST_F(RenderOffscreen, AWhitePictureDrawsAsTintedAlphaAndFollowsAChangeOfColour) {
+    MakeCamera();
+    auto tex = std::make_shared<Image>(2, 1, Color32{255, 255, 255, 0});
+    tex->Set(0, 0, {255, 255, 255, 255});
+    tex->revision = 1;
+    auto draw = [&] {
+        DrawList2D list;
+        list.SetTexture(tex, false);
+        list.AddQuad({0, 0}, {96, 64}, {0, 0}, {1, 1}, Color32{0, 255, 0, 255});
+        list.Submit();
+        return Frame();
+    };
+    Image img = draw();
+    EXPECT_TRUE(PixelNear(img, 10, 30, Color32{0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(img, 80, 30, kBlue));
+    tex->Set(1, 0, {255, 0, 255, 255});  // magenta under a green tint: black
+    ++tex->revision;
+    img = draw();
+    EXPECT_TRUE(PixelNear(img, 10, 30, Color32{0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(img, 80, 30, Color32{0, 0, 0, 255}));
+    tex->Set(1, 0, {255, 255, 255, 0});
+    tex->Set(0, 0, {255, 255, 255, 0});
+    ++tex->revision;
+    img = draw();
+    EXPECT_TRUE(PixelNear(img, 10, 30, kBlue));
+    EXPECT_TRUE(PixelNear(img, 80, 30, kBlue));
+}
+
 // A picture that knows how it is made keeps its pixels only until the GPU has them, and is made
 // again for a renderer that needs them once more.
 TEST_F(RenderOffscreen, APictureThatCanBeMadeAgainLetsItsPixelsGoOnceUploaded) {
