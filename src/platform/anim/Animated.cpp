@@ -45,7 +45,7 @@ void Animated::OnEnable() {
 }
 
 void Animated::OnDisable() {
-    PayOwedPose();  // the bones keep the last pose, as if it had been written
+    WriteOwedPose();  // the bones keep the last pose, as if it had been written
     std::erase_if(Driver::Get().live, [this](const Ref<Animated>& r) { return !r || r.get() == this; });
 }
 
@@ -66,7 +66,7 @@ void Animated::WriteOwedPose() {
     const uint64_t ticket = poseTicket();
     for (size_t i = 0; i < placedCount_; ++i)
         if (Transform* t = byIndex_[i].target.get()) t->Forgive(ticket);
-    WritePoseOwed();
+    ApplyOwedPose();
 }
 
 void Animated::ApplyPoseToBones(const Pose& pose) {

@@ -39,13 +39,14 @@ class Animated : public Component, public PoseSource {
 
     // Forgets the bones found so far (after the hierarchy below changed).
     void Rebind() {
-        PayOwedPose();
+        WriteOwedPose();
         bones_.clear();
         byIndex_.clear();
         placedCount_ = 0;
         bound_ = false;
     }
 
+    // Writes the owed pose now, if one is owed.
     void WriteOwedPose() final;
 
   protected:
@@ -55,13 +56,8 @@ class Animated : public Component, public PoseSource {
     // that cannot stand for writing it (a bone of the last pose was missing, and is looked for on
     // every write). Nothing to do when the bones are owed already.
     bool OweLastPose();
-    bool owing() const { return owing_; }
-    // Writes the owed pose now.
-    void PayOwedPose() {
-        if (owing_) WriteOwedPose();
-    }
     // Samples the owed pose and writes it with ApplyPoseToBones (only a component that owes one).
-    virtual void WritePoseOwed() {}
+    virtual void ApplyOwedPose() {}
     // Calls the events in order; stops when this component stops taking part.
     void DispatchEvents(const std::vector<AnimationEvent>& events);
 

@@ -37,7 +37,7 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::SetClipPrefix(std::string prefix) {
-    PayOwedPose();
+    WriteOwedPose();
     clipPrefix = std::move(prefix);
     for (auto& l : looked_) std::fill(l.begin(), l.end(), false);
     Relook();
@@ -93,7 +93,7 @@ WrapMode Animator::WrapOf(int layer, int state, const AnimationClip* clip) const
 }
 
 void Animator::SetController(ControllerPtr controller) {
-    PayOwedPose();
+    WriteOwedPose();
     written_.clear();
     controller_ = std::move(controller);
     clips_.clear();
@@ -374,7 +374,7 @@ void Animator::Advance(double seconds) {
     if (!curves && clipsNow_ == written_ && OweLastPose()) {
         owed_ = layers_;
     } else {
-        PayOwedPose();  // the bones of the owed pose that this one leaves alone keep it
+        WriteOwedPose();  // the bones of the owed pose that this one leaves alone keep it
         WritePose(layers_);
         written_ = clipsNow_;
     }
@@ -396,7 +396,7 @@ void Animator::WritePose(const std::vector<LayerState>& layers) {
     ApplyPoseToBones(pose);
 }
 
-void Animator::WritePoseOwed() {
+void Animator::ApplyOwedPose() {
     WritePose(owed_);
 }
 

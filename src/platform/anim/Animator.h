@@ -118,7 +118,7 @@ class Animator : public Animated {
     void Take(const AnimatorTransition& t, int layer, LayerState& ls);
     Pose Sample(int layer, const Playing& p) const;
     void WritePose(const std::vector<LayerState>& layers);
-    void WritePoseOwed() override;
+    void ApplyOwedPose() override;
     StateInfo Info(int layer, const Playing& p) const;
 
     ControllerPtr controller_;

@@ -243,9 +243,7 @@ TEST_F(RenderOffscreen, APictureThatCanBeMadeAgainLetsItsPixelsGoOnceUploaded) {
     EXPECT_EQ(tex->width, 2);
     draw();  // the GPU copy serves
     EXPECT_EQ(made, 1);
-    std::string error;
-    Renderer::Shutdown();
-    ASSERT_TRUE(Renderer::InitGL(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(NewRenderer());
     MakeCamera();
     draw();  // a new renderer has no copy: made again
     EXPECT_EQ(made, 2);
@@ -284,9 +282,7 @@ TEST_F(RenderOffscreen, AMeshThatCanBeMadeAgainKeepsNoVerticesAndIsMadeAgainForA
     EXPECT_EQ(made, 1);
     drawn();  // the GPU copy serves
     EXPECT_EQ(made, 1);
-    std::string error;
-    Renderer::Shutdown();
-    ASSERT_TRUE(Renderer::InitGL(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(NewRenderer());
     drawn();
     EXPECT_EQ(made, 2);
 

@@ -68,6 +68,14 @@ class GLRenderTest : public ::testing::Test {
         engine::QualitySettings::SetQualityLevel(0);
     }
 
+    // Replaces the renderer with a new one on the same window: it holds no GPU copy of anything.
+    static ::testing::AssertionResult NewRenderer() {
+        std::string error;
+        engine::Renderer::Shutdown();
+        if (engine::Renderer::InitGL(kWidth, kHeight, error)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << error;
+    }
+
     static std::unique_ptr<engine::Window>& window() {
         static std::unique_ptr<engine::Window> w;
         return w;

@@ -91,9 +91,7 @@ TEST_F(ModelRender, TerrainAndAnimalsMadeAgainForANewRendererLookTheSame) {
     MeshPtr deerMesh = scene(true);
     const Image madeOnDraw = Frame();
     EXPECT_FALSE(deerMesh->resident());
-    std::string error;
-    Renderer::Shutdown();
-    ASSERT_TRUE(Renderer::InitGL(kWidth, kHeight, error)) << error;
+    ASSERT_TRUE(NewRenderer());
     const Image madeAgain = Frame();
     int differing = 0;
     for (int y = 0; y < kHeight; ++y)
